@@ -161,14 +161,19 @@ bool fitsWorld() {
 }
 
 // The record of the carried object `code` in its home scene: the last one with
-// its id, record 0 when none has it.
+// its id, record 0 when none has it. A thing carried from the start is found
+// among scene 0's objects as the scene file gave them, not among scene 0's
+// records, whose ids are inventory positions by now. `code` must name a scene
+// in use (fitsWorld).
 const SceneObject& homeRecord(ItemCode code) {
-    const Scene& home = game.scenes[code / 100];
-    int position = lastObjectPosition(home, code % 100);
-    return home.objects[position < 0 ? 0 : position];
+    int objnum = 0;
+    const SceneObject* home = homeObjects(code, objnum);
+    int position = lastPositionWithId(home, objnum, code % 100);
+    return home[position < 0 ? 0 : position];
 }
 
-// Builds scene 0's new records from the world as it stands before the load.
+// Builds scene 0's new records from the inventory's entries and their home
+// records, whatever scene 0 holds before the load.
 void rebuildCarried() {
     const SavedScene& saved = staged.scenes[0];
     for (int32_t k = 0; k < staged.count; ++k) {

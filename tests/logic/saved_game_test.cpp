@@ -71,6 +71,7 @@ void buildExampleWorld() {
     addObject(game.scenes[0], 1, "лампа");
     game.inventory.items[0] = 1;
     game.inventory.count = 1;
+    keepStartingObjects();
     game.scenes[0].actionCount = 1;
     Scene& hall = game.scenes[1];
     hall.actionCount = 2;
@@ -95,6 +96,7 @@ void buildWorld() {
     }
     addObject(game.scenes[0], 1, "лампа");
     game.inventory.items[game.inventory.count++] = 1;
+    keepStartingObjects();
     addObject(game.scenes[1], 1, "стол");
     addObject(game.scenes[2], 1, "нож");
     addObject(game.scenes[2], 2, "верёвка");
