@@ -1,19 +1,14 @@
 #include "world/saved_game.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
+#include "world/save_folder.h"
 #include "world/scene_file.h"
 #include "world/tokens.h"
 #include "world/world.h"
 
 namespace {
-
-const char SavePath[] = "save.dat";
-// The new save is written here first, so a failed write never harms the old one.
-const char PendingSavePath[] = "save.dat.pending";
 
 int32_t sceneTotal() {
     return inUse(game.sceneCount, MaxScenes);
@@ -72,13 +67,6 @@ void putGame(SaveWriter& writer) {
     putNumber(writer, carried, " ");
     putSpacedLine(writer, game.inventory.items, carried);
     for (int32_t i = 0; i < sceneTotal(); ++i) putScene(writer, game.scenes[i], i == 0);
-}
-
-// Pushes the written bytes to the disk and closes the file; true when all of it worked.
-bool finishFile(SaveWriter& writer) {
-    bool ok = writer.ok && std::fflush(writer.file) == 0 && !std::ferror(writer.file) &&
-              fsync(fileno(writer.file)) == 0;
-    return std::fclose(writer.file) == 0 && ok;
 }
 
 // ---- Loading ----
@@ -216,18 +204,18 @@ void applyGame() {
 }  // namespace
 
 int saveGame() {
-    SaveWriter writer{std::fopen(PendingSavePath, "w"), true};
-    if (writer.file == nullptr) return 0;
+    PendingSave pending;
+    if (!beginSave(pending)) return 0;
+    SaveWriter writer{pending.file, true};
     putGame(writer);
-    if (finishFile(writer) && std::rename(PendingSavePath, SavePath) == 0) return 1;
-    std::remove(PendingSavePath);
-    return 0;
+    return finishSave(pending, writer.ok) ? 1 : 0;
 }
 
 // Whatever follows the last number this world needs is ignored.
 int loadGame() {
     TokenReader reader;
-    if (!openTokens(reader, SavePath)) return 0;
+    char path[SavePathSize];
+    if (!openTokens(reader, saveToLoad(path))) return 0;
     bool complete = takeGame(reader);
     closeTokens(reader);
     if (!complete || !fitsWorld()) return 0;
