@@ -213,14 +213,15 @@ bool readToken(TokenReader& reader, char* out, int capacity) {
 bool readNumber(TokenReader& reader, int32_t& out) {
     bool whole = !reader.insideToken;
     reader.atEnd = false;
+    reader.found[0] = '\0';
     int first = startToken(reader);
     if (first == EOF) return false;
     reader.afterAmpersand = false;
     bool sign = first == '-' || first == '+';
     int byte = sign ? takeCharacter(reader) : first;
     if (!isDigit(byte)) {
-        char rest[TokenSize];
-        int length = finishToken(reader, byte, rest, TokenSize);
+        reader.found[0] = static_cast<char>(first);
+        int length = finishToken(reader, byte, reader.found + (sign ? 1 : 0), TokenSize - 1);
         if (!sign) noteToken(reader, whole, first, length);
         reader.malformed = true;
         return false;

@@ -50,6 +50,7 @@ struct TokenReader {
     bool insideToken;     // a number stopped inside a token: its rest comes next
     bool atEnd;           // the last read met the end of the file
     bool malformed;       // a number was expected and the token held none
+    char found[TokenSize];  // that token, cut to fit; empty after a number read
 };
 
 // Opens the file for reading and tells its encoding; false when it cannot be
