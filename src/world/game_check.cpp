@@ -20,7 +20,15 @@ constexpr int MessageSize = 1024;
 constexpr int DirectionCount = 4;
 constexpr const char* DirectionNames[DirectionCount] = {"east", "west", "north", "south"};
 
+constexpr int MaxPreempted = 512;
+
 enum Severity { Error, Warning };
+
+// An action named by its scene and number.
+struct ActionRef {
+    int32_t scene;
+    int32_t num;
+};
 
 // Everything one check run shares: where lines go and what was counted.
 struct CheckRun {
@@ -38,6 +46,10 @@ struct CheckRun {
     int objects;
     int actions;
     int32_t totalScore;
+    ActionRef doneByEffects[MaxEffects];  // what the action being read sets to done
+    int doneByEffectCount;
+    ActionRef preempted[MaxPreempted];  // set to done by an action already scored
+    int preemptedCount;
     int startObjects;         // objects that scene 0 gives in the file
     int32_t firstLostStart;   // the least start object some action loses, or 0
     TextPosition lateStartUse;  // a scene-0 action naming a start object after it
@@ -334,6 +346,8 @@ void checkCondition(int32_t kind, int32_t scene, int32_t, TextPosition at) {
 }
 
 void checkEffect(int32_t kind, int32_t a, int32_t b, TextPosition at) {
+    if (kind > 0 && kind < 1000 && b == Done && run.doneByEffectCount < MaxEffects)
+        run.doneByEffects[run.doneByEffectCount++] = {a, kind};
     if (run.readingFailed) return;
     if (kind >= 1000) {
         int32_t scene = kind - 1000;
@@ -417,6 +431,23 @@ void checkActionObjects(const ActionHead& head, const Verb& verb, int scene) {
     }
 }
 
+bool isPreempted(int32_t scene, int32_t num) {
+    for (int k = 0; k < run.preemptedCount; ++k)
+        if (run.preempted[k].scene == scene && run.preempted[k].num == num) return true;
+    return false;
+}
+
+// Adds a scoring action's score to the total, unless an action scored before
+// sets it to done: then it is the other's alternative (the same deed by
+// another name), and only one of them can score.
+void countScore(int scene, int32_t num, int32_t state, int32_t score) {
+    if (score <= 0 || state == RepeatablePending || state == RepeatableDone) return;
+    if (isPreempted(scene, num)) return;
+    run.totalScore += score;
+    for (int k = 0; k < run.doneByEffectCount && run.preemptedCount < MaxPreempted; ++k)
+        run.preempted[run.preemptedCount++] = run.doneByEffects[k];
+}
+
 // Reads one action; `verb` receives its verb number.
 bool walkAction(TokenReader& reader, int scene, int position, int32_t& verbNumber) {
     ActionHead head{};
@@ -440,6 +471,7 @@ bool walkAction(TokenReader& reader, int scene, int position, int32_t& verbNumbe
         else
             run.verbUsed[head.verb] = true, checkActionObjects(head, *verb, scene);
     }
+    run.doneByEffectCount = 0;
     if (!separator(reader) ||
         !walkTriples(reader, MaxConditions, "condition", checkCondition) ||
         !separator(reader) || !walkTriples(reader, MaxEffects, "effect", checkEffect) ||
@@ -455,8 +487,7 @@ bool walkAction(TokenReader& reader, int scene, int position, int32_t& verbNumbe
     checkTextFits(textAt, length, ActionTextSize, "the action's text");
     if (!closing) {
         ++run.actions;
-        if (score > 0 && state != RepeatablePending && state != RepeatableDone)
-            run.totalScore += score;
+        countScore(scene, num, state, score);
     }
     return true;
 }
@@ -656,7 +687,7 @@ CheckResult checkGame(const char* displayDir, std::FILE* out) {
     walkScenes();
     bool scenesRead = !run.readingFailed;
     run.silent = false;
-    run.objects = run.actions = run.totalScore = run.startObjects = 0;
+    run.objects = run.actions = run.totalScore = run.startObjects = run.preemptedCount = 0;
     run.lateStartUse = {0, 0};
     walkScenes();
     if (scenesRead) {
