@@ -311,8 +311,9 @@ TEST_F(GameCheck, TheShippedGamesCheckClean) {
         std::free(text);
         EXPECT_EQ(result, CheckClean) << all;
         EXPECT_NE(all.find(": 0 errors, 0 warnings\n"), std::string::npos) << all;
-        if (std::string(name) == "demo")
+        if (std::string(name) == "demo") {
             EXPECT_NE(all.find("total score 100:"), std::string::npos) << all;
+        }
         EXPECT_LT(took, std::chrono::milliseconds(200)) << name;
     }
 }
