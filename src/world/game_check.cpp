@@ -50,8 +50,8 @@ struct CheckRun {
     int doneByEffectCount;
     ActionRef preempted[MaxPreempted];  // set to done by an action already scored
     int preemptedCount;
-    int startObjects;         // objects that scene 0 gives in the file
-    int32_t firstLostStart;   // the least start object some action loses, or 0
+    int startObjects;           // objects that scene 0 gives in the file
+    int32_t firstLostStart;     // the least start object some action loses, or 0
     TextPosition lateStartUse;  // a scene-0 action naming a start object after it
     int32_t lateStartId;
 };
@@ -170,8 +170,9 @@ bool textRun(TokenReader& reader, TextPosition& at, int& length, const char* wha
 void checkTextFits(TextPosition at, int length, int capacity, const char* what) {
     if (length < capacity) return;
     char message[160];
-    std::snprintf(message, sizeof message, "%s is %d bytes with its final space, over the %d that fit; it is cut",
-                  what, length, capacity - 1);
+    std::snprintf(message, sizeof message,
+                  "%s is %d bytes with its final space, over the %d that fit; it is cut", what,
+                  length, capacity - 1);
     report(Error, at, "%s", message);
 }
 
@@ -228,8 +229,10 @@ void checkVerbShape(const Verb& verb, int index, TextPosition at) {
                    verb.name, forms[k]);
     for (int v = 0; v < index; ++v)
         if (sameFirstLetters(game.verbs[v].name, verb.name))
-            report(Warning, at, "verbs '%s' and '%s' share their first three letters; typed "
-                   "short, they give the later one", game.verbs[v].name, verb.name);
+            report(Warning, at,
+                   "verbs '%s' and '%s' share their first three letters; typed "
+                   "short, they give the later one",
+                   game.verbs[v].name, verb.name);
 }
 
 // Reads one verb after its "&"; false when reading stops inside it.
@@ -239,7 +242,8 @@ bool walkVerb(TokenReader& reader, int index) {
     TextPosition at = reader.tokenStart;
     run.verbNames[index < MaxVerbs ? index : MaxVerbs - 1] = at;
     if (std::strlen(name) >= VerbNameSize - 1)
-        report(Error, at, "the verb name is over the %d bytes that fit; it is cut", VerbNameSize - 1);
+        report(Error, at, "the verb name is over the %d bytes that fit; it is cut",
+               VerbNameSize - 1);
     int32_t slots, objects, first, second;
     TextPosition slotsAt;
     if (!number(reader, slots, slotsAt, "the number of words after the verb") ||
@@ -257,8 +261,9 @@ bool walkVerb(TokenReader& reader, int index) {
             return false;
         }
         if (std::strlen(word) >= SlotWordSize)
-            report(Error, reader.tokenStart, "the word '%s' is over the %d bytes that fit; it is cut",
-                   word, SlotWordSize - 1);
+            report(Error, reader.tokenStart,
+                   "the word '%s' is over the %d bytes that fit; it is cut", word,
+                   SlotWordSize - 1);
     }
     return true;
 }
@@ -304,7 +309,8 @@ void checkVerbs() {
         if (index == MaxVerbs - 1) {
             report(Error, reader.tokenStart,
                    "verb %d is past the %d verbs the table holds; it and those after it are "
-                   "dropped", index, MaxVerbs - 1);
+                   "dropped",
+                   index, MaxVerbs - 1);
             break;
         }
         if (!walkVerb(reader, index)) break;
@@ -352,7 +358,8 @@ void checkEffect(int32_t kind, int32_t a, int32_t b, TextPosition at) {
     if (kind >= 1000) {
         int32_t scene = kind - 1000;
         if (!isPlace(scene))
-            report(Error, at, "the effect changes an exit of scene %d, which does not exist", scene);
+            report(Error, at, "the effect changes an exit of scene %d, which does not exist",
+                   scene);
         if (a != -1 && !isPlace(a))
             report(Error, at, "the effect opens an exit to scene %d, which is no place of the game",
                    a);
@@ -361,15 +368,18 @@ void checkEffect(int32_t kind, int32_t a, int32_t b, TextPosition at) {
             report(Error, at, "the effect changes exit %d; exits are 0 to 3", b);
     } else if (kind > 0) {
         if (!hasAction(a, kind))
-            report(Error, at, "the effect names action %d of scene %d, which does not exist", kind, a);
+            report(Error, at, "the effect names action %d of scene %d, which does not exist", kind,
+                   a);
     } else if (kind == -1 && b == -1) {
         // ends the game
     } else if (kind == -1000) {
         if (!sceneExists(a))
             report(Error, at, "the effect sets the state of scene %d, which does not exist", a);
     } else if (a != 0 && (!sceneExists(a) || -kind > game.scenes[a].objnum)) {
-        report(Error, at, "the effect sets the state of object %d of scene %d, which does not "
-               "exist", -kind, a);
+        report(Error, at,
+               "the effect sets the state of object %d of scene %d, which does not "
+               "exist",
+               -kind, a);
     }
 }
 
@@ -383,14 +393,18 @@ bool walkItemChanges(TokenReader& reader) {
             return false;
         if (id == 0) return true;
         if (k == MaxItemChanges - 1)
-            report(Error, at, "more than %d inventory changes; this one and those after it are "
-                   "dropped", MaxItemChanges - 1);
+            report(Error, at,
+                   "more than %d inventory changes; this one and those after it are "
+                   "dropped",
+                   MaxItemChanges - 1);
         if (run.readingFailed) continue;
         int32_t home = scene > 0 ? scene : -scene;
         bool known = home == 0 ? id >= 1 && id <= run.startObjects : hasObject(home, id);
         if (!known)
-            report(Error, at, "the inventory change names object %d of scene %d, which does not "
-                   "exist", id, home);
+            report(Error, at,
+                   "the inventory change names object %d of scene %d, which does not "
+                   "exist",
+                   id, home);
         if (scene == 0 && (run.firstLostStart == 0 || id < run.firstLostStart))
             run.firstLostStart = id;
     }
@@ -462,8 +476,10 @@ bool walkAction(TokenReader& reader, int scene, int position, int32_t& verbNumbe
         return false;
     bool closing = head.verb == 0;
     if (!closing && position == MaxActions - 1)
-        report(Error, head.verbAt, "more than %d actions in the scene; this one and those after "
-               "it are dropped", MaxActions - 1);
+        report(Error, head.verbAt,
+               "more than %d actions in the scene; this one and those after "
+               "it are dropped",
+               MaxActions - 1);
     if (!closing && !run.readingFailed) {
         if (head.verb < 0 || head.verb >= game.verbCount - 1)
             report(Error, head.verbAt, "verb %d is past the verb table (verbs 0 to %d)", head.verb,
@@ -472,8 +488,7 @@ bool walkAction(TokenReader& reader, int scene, int position, int32_t& verbNumbe
             run.verbUsed[head.verb] = true, checkActionObjects(head, *verb, scene);
     }
     run.doneByEffectCount = 0;
-    if (!separator(reader) ||
-        !walkTriples(reader, MaxConditions, "condition", checkCondition) ||
+    if (!separator(reader) || !walkTriples(reader, MaxConditions, "condition", checkCondition) ||
         !separator(reader) || !walkTriples(reader, MaxEffects, "effect", checkEffect) ||
         !separator(reader) || !walkItemChanges(reader))
         return false;
@@ -501,12 +516,16 @@ bool walkNameForms(TokenReader& reader, char (&forms)[NameFormCount][TokenSize])
             return false;
         }
         if (std::strlen(form) >= NameFormSize)
-            report(Error, reader.tokenStart, "the name form '%s' is over the %d bytes that fit; "
-                   "it is cut", form, NameFormSize - 1);
+            report(Error, reader.tokenStart,
+                   "the name form '%s' is over the %d bytes that fit; "
+                   "it is cut",
+                   form, NameFormSize - 1);
         for (const char* c = form; *c != '\0'; ++c)
             if (isUpperOrYo(static_cast<unsigned char>(*c))) {
-                report(Warning, reader.tokenStart, "the name form '%s' holds a capital letter or "
-                       "'\xF1', which players do not type", form);
+                report(Warning, reader.tokenStart,
+                       "the name form '%s' holds a capital letter or "
+                       "'\xF1', which players do not type",
+                       form);
                 break;
             }
     }
@@ -535,8 +554,10 @@ bool walkObjects(TokenReader& reader, int scene) {
             continue;
         }
         if (id != k + 1)
-            report(Warning, at, "object %d stands at place %d; objects are numbered 1, 2, 3... "
-                   "in file order", id, k + 1);
+            report(Warning, at,
+                   "object %d stands at place %d; objects are numbered 1, 2, 3... "
+                   "in file order",
+                   id, k + 1);
         size_t kept = strnlen(forms[3], NameFormSize - 1);
         std::memcpy(accusatives[k], forms[3], kept);
         for (int other = 0; other < k; ++other)
@@ -569,8 +590,7 @@ bool walkScene(TokenReader& reader, int scene) {
     int nameLength, descriptionLength;
     if (!textRun(reader, nameAt, nameLength, "the scene's name")) return false;
     run.sceneNames[scene] = nameAt;
-    if (!textRun(reader, descriptionAt, descriptionLength, "the scene's description"))
-        return false;
+    if (!textRun(reader, descriptionAt, descriptionLength, "the scene's description")) return false;
     checkTextFits(nameAt, nameLength, SceneNameSize, "the scene's name");
     checkTextFits(descriptionAt, descriptionLength, SceneDescriptionSize,
                   "the scene's description");
@@ -593,8 +613,10 @@ bool walkScenes() {
     if (!skipToAmpersand(reader, 1)) report(Error, {0, 0}, "no '&': the file holds no scene");
     for (int scene = 0; reader.ampersands >= 1; ++scene) {
         if (scene == MaxScenes) {
-            report(Error, reader.tokenStart, "scene %d is past the %d scenes the table holds; it "
-                   "and those after it are dropped", scene, MaxScenes);
+            report(Error, reader.tokenStart,
+                   "scene %d is past the %d scenes the table holds; it "
+                   "and those after it are dropped",
+                   scene, MaxScenes);
             break;
         }
         if (!walkScene(reader, scene) || !nextRecord(reader, "scene", false)) break;
@@ -605,8 +627,10 @@ bool walkScenes() {
 
 void checkLateStartUse() {
     if (run.lateStartUse.line == 0) return;
-    report(Warning, run.lateStartUse, "the action names carried object %d, but losing start "
-           "object %d moves it to %d", run.lateStartId, run.firstLostStart, run.lateStartId - 1);
+    report(Warning, run.lateStartUse,
+           "the action names carried object %d, but losing start "
+           "object %d moves it to %d",
+           run.lateStartId, run.firstLostStart, run.lateStartId - 1);
 }
 
 // What players will never meet: verbs no action uses, scenes nothing leads to.

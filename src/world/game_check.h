@@ -11,9 +11,9 @@
 #include <cstdio>
 
 enum CheckResult : int {
-    CheckClean = 0,        // no error (warnings allowed)
-    CheckErrors = 1,       // at least one error
-    CheckUnreadable = 2,   // scenes.dat cannot be read
+    CheckClean = 0,       // no error (warnings allowed)
+    CheckErrors = 1,      // at least one error
+    CheckUnreadable = 2,  // scenes.dat cannot be read
 };
 
 // Checks the game in the working directory; `displayDir` is the folder as the

@@ -39,18 +39,18 @@ struct TokenReader {
     unsigned char buffer[TokenBufferSize];
     int32_t bufferLength;
     int32_t bufferNext;
-    bool hasPending;           // a character was given back and comes next
+    bool hasPending;  // a character was given back and comes next
     int pending;
-    TextPosition next;         // position of the next character
-    TextPosition current;      // position of the character read last
-    TextPosition tokenStart;   // where the token (or number) read last began
+    TextPosition next;               // position of the next character
+    TextPosition current;            // position of the character read last
+    TextPosition tokenStart;         // where the token (or number) read last began
     LackingCharacterNote onLacking;  // null: characters CP866 lacks pass silently
-    int32_t ampersands;   // whole "&" tokens read so far
-    bool afterAmpersand;  // nothing was read since the last whole "&" token
-    bool insideToken;     // a number stopped inside a token: its rest comes next
-    bool atEnd;           // the last read met the end of the file
-    bool malformed;       // a number was expected and the token held none
-    char found[TokenSize];  // that token, cut to fit; empty after a number read
+    int32_t ampersands;              // whole "&" tokens read so far
+    bool afterAmpersand;             // nothing was read since the last whole "&" token
+    bool insideToken;                // a number stopped inside a token: its rest comes next
+    bool atEnd;                      // the last read met the end of the file
+    bool malformed;                  // a number was expected and the token held none
+    char found[TokenSize];           // that token, cut to fit; empty after a number read
 };
 
 // Opens the file for reading and tells its encoding; false when it cannot be

@@ -57,9 +57,8 @@ void markReachable(bool (&reached)[MaxScenes]) {
         };
         for (int s = 1; s < inUse(game.sceneCount, MaxScenes); ++s)
             for (int d = 0; d < DirectionCount; ++d) reach(s, exitOf(game.scenes[s], d));
-        forEachExitEffect([&](int, const Action&, const Effect& effect) {
-            reach(effect.kind - 1000, effect.a);
-        });
+        forEachExitEffect(
+            [&](int, const Action&, const Effect& effect) { reach(effect.kind - 1000, effect.a); });
     }
 }
 
@@ -129,8 +128,7 @@ void writeExitEffects(std::FILE* out) {
         bool opens = isPlace(effect.a);
         if (!opens && effect.a != -1) return;
         std::fprintf(out, "  s%d -> s%d [style=dashed, label=\"%s%s: ", from,
-                     opens ? effect.a : from, DirectionNames[effect.b],
-                     opens ? "" : " закрывает");
+                     opens ? effect.a : from, DirectionNames[effect.b], opens ? "" : " закрывает");
         writeActionName(action, out);
         std::fputs("\"];\n", out);
     });

@@ -24,27 +24,27 @@ const std::string Verbs =
     "& положить 3 2 3 3 - # в #\n";
 
 const std::string Scenes =
-    "Мир\n"                                                         // 1
-    "& Игра / Проба. /\n"                                           // 2
-    "-1 -1 -1 -1\n"                                                 // 3
-    "0 x x x x /\n"                                                 // 4
-    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"                       // 5
-    "& Комната / Здесь камень. /\n"                                 // 6
-    "2 -1 -1 -1\n"                                                  // 7
-    "1 камень камнем камню камень\n"                                // 8
-    "Серый камень. /\n"                                             // 9
-    "2 ящик ящиком ящику ящик\n"                                    // 10
-    "Ящик. /\n"                                                     // 11
-    "0 x x x x /\n"                                                 // 12
-    "1 1 1 1 - 0 0 0 - 0 0 0 - 1 1 0 0 0 5 1\n"                     // 13
-    "Вы взяли камень. /\n"                                          // 14
-    "2 3 1 2 1001 - 1 1 1 0 0 0 - 0 0 0 - 0 0 0 5 2\n"              // 15
-    "Камень в ящике. /\n"                                           // 16
-    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"                       // 17
-    "& Сад / Сад. /\n"                                              // 18
-    "-1 1 -1 -1\n"                                                  // 19
-    "0 x x x x /\n"                                                 // 20
-    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";                      // 21
+    "Мир\n"                                             // 1
+    "& Игра / Проба. /\n"                               // 2
+    "-1 -1 -1 -1\n"                                     // 3
+    "0 x x x x /\n"                                     // 4
+    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"           // 5
+    "& Комната / Здесь камень. /\n"                     // 6
+    "2 -1 -1 -1\n"                                      // 7
+    "1 камень камнем камню камень\n"                    // 8
+    "Серый камень. /\n"                                 // 9
+    "2 ящик ящиком ящику ящик\n"                        // 10
+    "Ящик. /\n"                                         // 11
+    "0 x x x x /\n"                                     // 12
+    "1 1 1 1 - 0 0 0 - 0 0 0 - 1 1 0 0 0 5 1\n"         // 13
+    "Вы взяли камень. /\n"                              // 14
+    "2 3 1 2 1001 - 1 1 1 0 0 0 - 0 0 0 - 0 0 0 5 2\n"  // 15
+    "Камень в ящике. /\n"                               // 16
+    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"           // 17
+    "& Сад / Сад. /\n"                                  // 18
+    "-1 1 -1 -1\n"                                      // 19
+    "0 x x x x /\n"                                     // 20
+    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";          // 21
 
 const std::string Config =
     "Цвета\n900 880 780 60 90 240\n1000 780 200 60 90 240\n550 1000 600 60 90 240\n"
@@ -53,8 +53,10 @@ const std::string Config =
 // `text` with the first `from` replaced by `to`.
 std::string edit(std::string text, const std::string& from, const std::string& to) {
     size_t at = text.find(from);
-    if (at == std::string::npos) ADD_FAILURE() << "no '" << from << "' to edit";
-    else text.replace(at, from.size(), to);
+    if (at == std::string::npos)
+        ADD_FAILURE() << "no '" << from << "' to edit";
+    else
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -78,8 +80,7 @@ Checked check(const TempWorkDir& dir, const std::string& verbs, const std::strin
     std::fclose(out);
     std::string all(text, size);
     std::free(text);
-    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos;
-         start = end + 1)
+    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
         checked.lines.push_back(all.substr(start, end - start));
     if (!checked.lines.empty()) {
         checked.summary = checked.lines.back();
@@ -136,9 +137,8 @@ std::string manyScenes(int count) {
     std::string scenes = edit(Scenes, "-1 1 -1 -1", "4 1 -1 -1");
     for (int k = 3; k < count; ++k)
         scenes += "& Место" + std::to_string(k) + " / Место. /\n" +
-                  (k + 2 < count ? std::to_string(k + 1) : "-1") + " " +
-                  std::to_string(k - 1) + " -1 -1\n0 x x x x /\n" +
-                  "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";
+                  (k + 2 < count ? std::to_string(k + 1) : "-1") + " " + std::to_string(k - 1) +
+                  " -1 -1\n0 x x x x /\n" + "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";
     return scenes;
 }
 
@@ -158,8 +158,9 @@ const BrokenGame brokenGames[] = {
      "scenes.dat:18:1: error: expected '&' before the next scene, found 'Сад'; the rest of the "
      "file is not read"},
     {"the file ending inside an action", Verbs, Scenes.substr(0, Scenes.find(" 2\nКамень в")),
-     Config, "scenes.dat:15:45: error: the file ends where the action's number (a number) is "
-             "expected"},
+     Config,
+     "scenes.dat:15:45: error: the file ends where the action's number (a number) is "
+     "expected"},
     {"a verb without its separator", edit(Verbs, "1 1 3 3 - #", "1 1 3 3 #"), Scenes, Config,
      "verbs.dat:3:17: error: expected a separator '-', found '#'"},
     {"words between verbs", edit(Verbs, "& взять", "лишнее & взять"), Scenes, Config,
@@ -198,7 +199,8 @@ const BrokenGame brokenGames[] = {
     // Capacity.
     {"a 30th verb", manyVerbs(30) + "& лишний 0 0 0 0 -\n", Scenes, Config,
      "verbs.dat:31:1: error: verb 29 is past the 29 verbs the table holds; it and those after "
-     "it are dropped", 27},
+     "it are dropped",
+     27},
     {"a 100th object", Verbs, manyObjects(100), Config,
      "scenes.dat:109:1: error: more than 99 objects in the scene; this one is dropped"},
     {"a 51st scene", Verbs, manyScenes(51), Config,
@@ -231,7 +233,8 @@ const BrokenGame brokenGames[] = {
      "verbs.dat:5:3: warning: no action uses verb 3 'читать'"},
     {"a last verb without a line break", Verbs.substr(0, Verbs.size() - 1), Scenes, Config,
      "verbs.dat:4:3: warning: the file ends right after this verb, which leaves it out of the "
-     "game; end the file with a line break", 2},
+     "game; end the file with a line break",
+     2},
     {"a subtitle over a row", Verbs, edit(Scenes, "Проба. /", LongText + " /"), Config,
      "scenes.dat:2:10: warning: the subtitle is over 80 characters"},
     {"a default reply over a row", Verbs, Scenes, edit(Config, "Не понимаю.", LongText),
@@ -245,11 +248,12 @@ TEST_F(GameCheck, EachMistakeGivesItsOneLine) {
         Checked checked = check(dir, game.verbs, game.scenes, game.config);
         ASSERT_FALSE(checked.lines.empty()) << game.mistake;
         EXPECT_EQ(checked.lines[0], game.line) << game.mistake;
-        EXPECT_EQ(checked.lines.size(), game.lineCount)
-            << game.mistake << ":\n" << joined(checked.lines).substr(0, 1000);
+        EXPECT_EQ(checked.lines.size(), game.lineCount) << game.mistake << ":\n"
+                                                        << joined(checked.lines).substr(0, 1000);
         bool error = joined(checked.lines).find(": error: ") != std::string::npos;
         EXPECT_EQ(checked.result, error ? CheckErrors : CheckClean)
-            << game.mistake << ":\n" << joined(checked.lines).substr(0, 1000);
+            << game.mistake << ":\n"
+            << joined(checked.lines).substr(0, 1000);
     }
 }
 

@@ -357,11 +357,16 @@ TEST_F(Tokens, Cp866TextIsReadAsItIsEvenWhenItsBytesAreValidUtf8) {
 }
 
 TEST_F(Tokens, AByteOrderMarkMakesTheFileUtf8AndIsNoToken) {
-    open("\xEF\xBB\xBF" "abc жук\n");
+    open(
+        "\xEF\xBB\xBF"
+        "abc жук\n");
     EXPECT_TRUE(reader.utf8);
     EXPECT_EQ(allTokens(), (std::vector<std::string>{"abc", toCp866("жук")}));
     // Even without a Cyrillic letter, and with bytes that are no UTF-8.
-    open("\xEF\xBB\xBF" "a\xFF" "b");
+    open(
+        "\xEF\xBB\xBF"
+        "a\xFF"
+        "b");
     EXPECT_TRUE(reader.utf8);
     EXPECT_EQ(token(), "a?b");
 }
@@ -379,8 +384,8 @@ TEST_F(Tokens, ACharacterCp866LacksBecomesAQuestionMarkAndIsNoted) {
     reader.onLacking = [](TextPosition at, char32_t codePoint) {
         noted.push_back({at, codePoint});
     };
-    EXPECT_EQ(allTokens(), (std::vector<std::string>{toCp866("?Жук?"), "?", toCp866("а?б"),
-                                                     "\x01\xFC"}));
+    EXPECT_EQ(allTokens(),
+              (std::vector<std::string>{toCp866("?Жук?"), "?", toCp866("а?б"), "\x01\xFC"}));
     ASSERT_EQ(noted.size(), 4u);
     const TextPosition where[] = {{1, 1}, {1, 5}, {1, 7}, {2, 2}};
     const char32_t what[] = {0xAB, 0xBB, 0x2014, 0x2026};
@@ -407,8 +412,8 @@ TEST_F(Tokens, EachTokenKnowsItsLineAndColumn) {
         const char* text;
         TextPosition at;
     };
-    const Expected expected[] = {{"ab", {1, 1}}, {"сцена", {1, 5}}, {"x", {3, 4}},
-                                 {"/", {3, 6}},  {"жук", {4, 1}}};
+    const Expected expected[] = {
+        {"ab", {1, 1}}, {"сцена", {1, 5}}, {"x", {3, 4}}, {"/", {3, 6}}, {"жук", {4, 1}}};
     EXPECT_EQ(token(), "ab");
     EXPECT_EQ(reader.tokenStart.column, 1);
     EXPECT_EQ(token(), toCp866("сцена"));
