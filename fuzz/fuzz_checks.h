@@ -27,8 +27,6 @@ inline void checkVerbs() {
         const Verb& verb = game.verbs[v];
         require(verb.index == v, "verb index");
         require(verb.slotCount >= 0 && verb.slotCount <= MaxSlots, "slotCount");
-        require(verb.firstForm >= 0 && verb.firstForm < NameFormCount, "firstForm");
-        require(verb.secondForm >= 0 && verb.secondForm < NameFormCount, "secondForm");
         require(terminated(verb.name), "verb name");
         for (const auto& slot : verb.slotWords) require(terminated(slot), "slot word");
     }

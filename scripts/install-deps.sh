@@ -2,13 +2,12 @@
 # Installs the Debian packages the build (and, with --tests, the tests) need,
 # when they are missing. Run as root.
 set -eu
-packages="cmake make g++ pkg-config libncurses-dev iconv"
+packages="cmake make g++ pkg-config libncurses-dev"
 if [ "${1:-}" = "--tests" ]; then
-  packages="$packages libgtest-dev libbenchmark-dev libvterm-dev clang libclang-rt-14-dev"
+  packages="$packages libgtest-dev libbenchmark-dev libvterm-dev clang libclang-rt-14-dev graphviz"
 fi
 missing=""
 for p in $packages; do
-  [ "$p" = iconv ] && { command -v iconv >/dev/null 2>&1 || missing="$missing libc-bin"; continue; }
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
 done
 if [ -n "$missing" ]; then

@@ -61,7 +61,7 @@ const uint8_t* dataOf(const std::string& bytes) {
     return reinterpret_cast<const uint8_t*>(bytes.data());
 }
 
-// Copies a file of the demo game, as the build converted it, into `dir`.
+// Copies a file of the demo game, as the build installed it, into `dir`.
 void useDemoFile(const TempWorkDir& dir, const char* name) {
     std::string bytes = bytesOf(fs::path(MWK_GAMES_DIR) / "demo" / name);
     ASSERT_FALSE(bytes.empty()) << name;
