@@ -11,11 +11,15 @@ constexpr const char* Version = "1.0.0";
 enum LongOnly : int {
     PlainOption = 1000,
     RussianLayoutOption,
+    CheckOption,
+    MapOption,
 };
 
 const option LongOptions[] = {
     {"plain", no_argument, nullptr, PlainOption},
     {"russian-layout", no_argument, nullptr, RussianLayoutOption},
+    {"check", no_argument, nullptr, CheckOption},
+    {"map", no_argument, nullptr, MapOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -36,6 +40,12 @@ bool takeOption(int option, Options& options) {
             return true;
         case RussianLayoutOption:
             options.russianLayout = true;
+            return true;
+        case CheckOption:
+            options.task = Task::Check;
+            return true;
+        case MapOption:
+            options.task = Task::Map;
             return true;
         case 'h':
             options.task = Task::ShowHelp;
@@ -61,7 +71,7 @@ Options parseCommandLine(int argc, char** argv) {
         return options;
     }
     if (optind < argc) options.gameDir = argv[optind++];
-    if (optind < argc && options.task == Task::Play) {
+    if (optind < argc && options.task != Task::ShowHelp && options.task != Task::ShowVersion) {
         reportUsageError("more than one game folder given");
         options.task = Task::UsageError;
     }
@@ -77,6 +87,9 @@ void printUsage() {
         "  --plain           plain text: lines on standard output, commands read\n"
         "                    one a line from standard input (no full screen)\n"
         "  --russian-layout  also take letters typed with a Russian keyboard layout\n"
+        "  --check           check the game's files and report every mistake found,\n"
+        "                    as FILE:LINE:COLUMN: error|warning: ...\n"
+        "  --map             write the game's map as a Graphviz graph (dot)\n"
         "  -h, --help        show this help and exit\n"
         "  -V, --version     show the version and exit\n"
         "\n"

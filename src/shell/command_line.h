@@ -4,6 +4,8 @@
 // What the program is asked to do.
 enum class Task {
     Play,         // the game on the screen (or in line mode with `plain`)
+    Check,        // the author's checker on the game
+    Map,          // the game's map as a Graphviz graph
     ShowHelp,     // usage on standard output
     ShowVersion,  // the version on standard output
     UsageError,   // a bad command line: one line on standard error

@@ -15,9 +15,11 @@
 #include "ui/verb_menu.h"
 #include "world/config.h"
 #include "world/cp866.h"
+#include "world/game_check.h"
 #include "world/scene_file.h"
 #include "world/verb_file.h"
 #include "world/world.h"
+#include "world/world_map.h"
 
 namespace {
 
@@ -93,6 +95,13 @@ int playInLines(const Options& options) {
     return NormalExit;
 }
 
+// The author's tools: they read the game's files and write UTF-8 on standard
+// output; a folder that cannot be read is a usage error.
+int runTool(const Options& options) {
+    if (options.task == Task::Map) return printMap(stdout) == MapWritten ? NormalExit : BadUsage;
+    return checkGame(options.gameDir == nullptr ? "" : options.gameDir, stdout);
+}
+
 // Enters the game folder named on the command line; false, with one line on
 // standard error, when it is no folder holding scenes.dat.
 bool enterGameDir(const char* gameDir) {
@@ -123,9 +132,12 @@ int runProgram(int argc, char** argv) {
         case Task::UsageError:
             return BadUsage;
         case Task::Play:
+        case Task::Check:
+        case Task::Map:
             break;
     }
     if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
+    if (options.task != Task::Play) return runTool(options);
     return options.plain ? playInLines(options) : playOnScreen(options);
 }
 

@@ -12,6 +12,7 @@
 #include "ui/output.h"
 #include "world/config.h"
 #include "world/cp866.h"
+#include "world/glyphs.h"
 
 namespace {
 
@@ -33,24 +34,14 @@ char heading[2][RowWidth * 2 + 1];
 
 void putUtf8(char32_t code) {
     char bytes[4];
-    int length = 0;
-    if (code < 0x80) {
-        bytes[length++] = static_cast<char>(code);
-    } else if (code < 0x800) {
-        bytes[length++] = static_cast<char>(0xC0 | (code >> 6));
-        bytes[length++] = static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        bytes[length++] = static_cast<char>(0xE0 | (code >> 12));
-        bytes[length++] = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        bytes[length++] = static_cast<char>(0x80 | (code & 0x3F));
-    }
+    int length = encodeUtf8(code, bytes);
     std::fwrite(bytes, 1, static_cast<std::size_t>(length), output);
 }
 
-// Writes one CP866 byte in the output's character set; a character the
-// locale cannot show becomes "?".
+// Writes one CP866 byte in the output's character set, a control byte as its
+// glyph; a character the locale cannot show becomes "?".
 void putByte(unsigned char byte) {
-    char32_t code = cp866Unicode[byte];
+    char32_t code = cp866Glyphs[byte];
     if (encodeAsUtf8) {
         putUtf8(code);
         return;
