@@ -22,7 +22,8 @@ var mwkPage = (function () {
   const pairStyle = document.getElementById('pairs');
   const keys = [];
   let waiter = null;  // the program's pending key read: {wakeUp, timer}
-  let shownHtml = '';
+  const rowElements = [];
+  const shownRows = [];
   let shownStyle = '';
   let saveStamp = null;  // of save.dat when last stored
   let storing = false;
@@ -68,13 +69,25 @@ var mwkPage = (function () {
     return html + '<span class="p' + runPair + '">' + escaped(run) + '</span>';
   }
 
+  // The screen's text is its 25 rows joined by line breaks; each row is an
+  // element of its own, so that a changed row (the spinner's) is all that the
+  // page redraws.
+  function makeRows() {
+    for (let row = 0; row < Rows; ++row) {
+      if (row > 0) screen.append('\n');
+      rowElements.push(screen.appendChild(document.createElement('span')));
+      shownRows.push('');
+    }
+  }
+
   function showScreen(characters, pairs, colours) {
     const style = pairRules(colours);
     if (style !== shownStyle) pairStyle.textContent = shownStyle = style;
-    const rows = [];
-    for (let row = 0; row < Rows; ++row) rows.push(rowHtml(characters, pairs, row));
-    const html = rows.join('\n');
-    if (html !== shownHtml) screen.innerHTML = shownHtml = html;
+    if (!rowElements.length) makeRows();
+    for (let row = 0; row < Rows; ++row) {
+      const html = rowHtml(characters, pairs, row);
+      if (html !== shownRows[row]) rowElements[row].innerHTML = shownRows[row] = html;
+    }
   }
 
   // --- keys

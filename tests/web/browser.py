@@ -102,6 +102,19 @@ class Browser:
             self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
                 "type": kind, "key": letter, "text": letter, "unmodifiedText": letter})
 
+    def busy_share(self, seconds):
+        """The share of `seconds` that the page's main thread spent in tasks."""
+        self.driver.execute_cdp_cmd("Performance.enable", {})
+
+        def metrics():
+            reply = self.driver.execute_cdp_cmd("Performance.getMetrics", {})
+            return {metric["name"]: metric["value"] for metric in reply["metrics"]}
+        before = metrics()
+        time.sleep(seconds)
+        after = metrics()
+        busy = after["TaskDuration"] - before["TaskDuration"]
+        return busy / (after["Timestamp"] - before["Timestamp"])
+
     def page_state(self, name):
         return self.script("return mwkPage.state[arguments[0]]", name)
 
@@ -111,7 +124,7 @@ class Browser:
     def colours_of(self, text):
         """The text and background colours of the element around `text`."""
         return self.script("""
-            const span = [...document.querySelectorAll('#screen span')]
+            const span = [...document.querySelectorAll('#screen span[class]')]
                 .find((s) => s.textContent.includes(arguments[0]));
             if (!span) return null;
             const style = getComputedStyle(span);

@@ -24,6 +24,7 @@ SITE = ROOT / "build-web"
 INPUT_ROW = 22    # the command line in casual mode
 OUTPUT_ROWS = 22  # the output window: rows 0 to 21
 BUILD_SECONDS = 900
+IDLE_SECONDS = 3
 
 # The Latin keys that give each Cyrillic letter on the Russian layout.
 LATIN_KEYS = dict(zip("йцукенгшщзхъфывапролджэячсмитьбю", "qwertyuiop[]asdfghjkl;'zxcvbnm,."))
@@ -207,6 +208,16 @@ class Screen(PageTest):
             for shown, wanted in zip(colours, [pair[:3], pair[3:]]):
                 for got, want in zip(parse_rgb(shown), css_rgb(wanted)):
                     self.assertLessEqual(abs(got - want), 1, "\"%s\" is %s" % (text, colours))
+
+    def test_waiting_for_a_key_keeps_the_tab_idle_while_the_spinner_turns(self):
+        self.open()
+        self.wait_for("ваша лодка")
+        spinner = self.browser.rows()[INPUT_ROW]
+        self.assertTrue(self.browser.wait_until(lambda: self.browser.rows()[INPUT_ROW] != spinner),
+                        "the spinner stands still")
+        busy = self.browser.busy_share(IDLE_SECONDS)
+        print("\nthe tab's main thread while it waits for a key: %.1f%% busy" % (100 * busy))
+        self.assertLess(busy, 0.25)
 
     def test_the_starter_world_plays_from_its_address(self):
         self.open("?game=starter")
