@@ -45,7 +45,10 @@ struct Window {
     int background;
     bool scrolls;
     bool timesOut;
-    bool touched;  // written since its last refresh
+    // The columns of each row written since the last refresh: a refresh
+    // copies only those onto the grid, as a terminal's does.
+    int firstChanged[ScreenRows];
+    int lastChanged[ScreenRows];
     Cell cells[ScreenRows][ScreenColumns];
 };
 
@@ -103,6 +106,28 @@ int shownPair(const Window& window, const Cell& cell) {
     return cell.pair != 0 ? cell.pair : window.background;
 }
 
+void markChanged(Window& window, int row, int first, int last) {
+    if (first < window.firstChanged[row]) window.firstChanged[row] = first;
+    if (last > window.lastChanged[row]) window.lastChanged[row] = last;
+}
+
+void markAllChanged(Window& window) {
+    for (int row = 0; row < window.rows; ++row) markChanged(window, row, 0, window.columns - 1);
+}
+
+void markUnchanged(Window& window) {
+    for (int row = 0; row < ScreenRows; ++row) {
+        window.firstChanged[row] = ScreenColumns;
+        window.lastChanged[row] = -1;
+    }
+}
+
+bool changed(const Window& window) {
+    for (int row = 0; row < window.rows; ++row)
+        if (window.firstChanged[row] <= window.lastChanged[row]) return true;
+    return false;
+}
+
 void blankRow(Window& window, int row) {
     for (int column = 0; column < window.columns; ++column) window.cells[row][column] = {Blank, 0};
 }
@@ -110,14 +135,14 @@ void blankRow(Window& window, int row) {
 void blankWindow(Window& window) {
     for (int row = 0; row < window.rows; ++row) blankRow(window, row);
     window.row = window.column = 0;
-    window.touched = true;
+    markAllChanged(window);
 }
 
 void scrollWindow(Window& window) {
     for (int row = 1; row < window.rows; ++row)
         std::memcpy(window.cells[row - 1], window.cells[row], sizeof window.cells[row]);
     blankRow(window, window.rows - 1);
-    window.touched = true;
+    markAllChanged(window);
 }
 
 // Places the cursor; false when (row, column) lies outside the window.
@@ -134,7 +159,7 @@ bool moveTo(Window& window, int row, int column) {
 // window is full and does not scroll (the rest of a text is then dropped).
 bool put(Window& window, unsigned char byte) {
     window.cells[window.row][window.column] = {glyphOf(byte), window.pair};
-    window.touched = true;
+    markChanged(window, window.row, window.column, window.column);
     if (++window.column < window.columns) return true;
     if (window.row < window.rows - 1) {
         ++window.row;
@@ -173,15 +198,16 @@ void showScreen() {
     mwk_show_screen(shownCharacters, shownPairs, shownColours, PairCount);
 }
 
-// Copies the window's cells onto the grid, as a terminal's refresh does.
+// Copies the window's changed cells onto the grid, as a terminal's refresh
+// does.
 void copyToScreen(Window& window) {
     for (int row = 0; row < window.rows; ++row)
-        for (int column = 0; column < window.columns; ++column) {
+        for (int column = window.firstChanged[row]; column <= window.lastChanged[row]; ++column) {
             const Cell& cell = window.cells[row][column];
             screen[window.top + row][window.left + column] = {cell.character,
                                                               shownPair(window, cell)};
         }
-    window.touched = false;
+    markUnchanged(window);
 }
 
 void resetScreen() {
@@ -250,6 +276,7 @@ bool openWindow(WindowName name, int rows, int columns, int top, int left) {
         window.open = true;
         window.rows = rows;
         window.columns = columns;
+        markUnchanged(window);
         blankWindow(window);
     }
     window.rows = rows;
@@ -258,6 +285,7 @@ bool openWindow(WindowName name, int rows, int columns, int top, int left) {
     window.left = left;
     if (window.row >= rows) window.row = rows - 1;
     if (window.column >= columns) window.column = columns - 1;
+    markAllChanged(window);
     return true;
 }
 
@@ -287,7 +315,14 @@ void refreshWindow(WindowName name) {
     showScreen();
 }
 
+// Lays every window on the grid again, the frame first, as after a resize.
 void repaintTerminal() {
+    for (int name = 0; name < WindowCount; ++name) {
+        Window& window = windows[name];
+        if (!window.open) continue;
+        markAllChanged(window);
+        copyToScreen(window);
+    }
     showScreen();
 }
 
@@ -298,7 +333,7 @@ void setPair(WindowName name, int pair) {
 void setBackgroundPair(WindowName name, int pair) {
     Window& window = windowOf(name);
     window.background = pair;
-    window.touched = true;
+    markAllChanged(window);
 }
 
 void enableScrolling(WindowName name) {
@@ -337,7 +372,7 @@ void enableKeyReads(WindowName name) {
 // Like a terminal's key read, it first shows what was written to the window.
 int readKey(WindowName name) {
     Window& window = windowOf(name);
-    if (window.open && window.touched) refreshWindow(name);
+    if (window.open && changed(window)) refreshWindow(name);
     int key = mwk_take_key();
     if (key == KeyNone) key = mwk_wait_key(window.timesOut ? KeyTimeout : -1);
     if (interruptRequested) {
