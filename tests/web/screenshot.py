@@ -14,7 +14,7 @@ COMMANDS = ["читать письмо", "привязать лодку"]
 
 def main(site, picture):
     with browser.serving(site) as address:
-        chromium = browser.Browser(width=1000, height=700)
+        chromium = browser.Browser(width=1000, height=820)
         try:
             chromium.open(address)
             if not chromium.wait_for_text("Огонь на Чаячьем"):

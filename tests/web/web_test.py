@@ -198,6 +198,8 @@ class Screen(PageTest):
     def test_the_screen_is_25_rows_of_80_characters_in_the_demos_colours(self):
         self.open()
         self.wait_for("ваша лодка")
+        print("\nthe first screen %.2f s after the page was opened"
+              % (self.browser.script("return performance.now()") / 1000))
         rows = self.browser.screen_text().split("\n")
         self.assertEqual(len(rows), browser.ROWS)
         self.assertEqual({len(row) for row in rows}, {browser.COLUMNS})
