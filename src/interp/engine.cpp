@@ -4,9 +4,9 @@
 
 #include "interp/effects.h"
 #include "interp/interpreter.h"
+#include "interp/printers.h"
 #include "interp/tables.h"
-#include "ui/cp866.h"
-#include "ui/output.h"
+#include "world/cp866.h"
 
 namespace {
 
@@ -105,18 +105,9 @@ bool actionFits(const Action& action, const Verb& command, const InputWords& inp
     return templateFits(command, length, input, swapped, nullptr) || fits;
 }
 
-// Writes a line in the highlight colour at the current row and moves on.
-void printHighlighted(const char* text, int& outputRow, WINDOW* window) {
-    setPair(window, HighlightPair);
-    printAt(text, window, outputRow, 0);
-    advanceRow(outputRow, window);
-    setPair(window, NormalPair);
-}
-
 // When no action fitted: one "Не получается " line for each object of the
 // scene whose accusative the last typed word abbreviates.
-ActionResult tryFallback(const Scene& scene, int& outputRow, const InputWords& input,
-                         WINDOW* window) {
+ActionResult tryFallback(const Scene& scene, const InputWords& input) {
     int last = inUse(input.closedWords, MaxWords - 1);
     ActionResult result = NoMatch;
     for (int o = 0; o < inUse(scene.objnum, MaxObjects); ++o) {
@@ -128,7 +119,7 @@ ActionResult tryFallback(const Scene& scene, int& outputRow, const InputWords& i
             appendCut(line, FallbackSize, w == last ? accusative : input.words[w]);
             appendCut(line, FallbackSize, " ");
         }
-        printHighlighted(line, outputRow, window);
+        printHighlighted(line);
         result = CannotDo;
     }
     return result;
@@ -136,7 +127,7 @@ ActionResult tryFallback(const Scene& scene, int& outputRow, const InputWords& i
 
 }  // namespace
 
-ActionResult tryActions(Scene& scene, int& outputRow, const InputWords& input, WINDOW* window) {
+ActionResult tryActions(Scene& scene, const InputWords& input) {
     const Verb* command = commandVerbOf(input.words[0]);
     if (command == nullptr) return NoMatch;
     bool echoed = false;
@@ -145,16 +136,16 @@ ActionResult tryActions(Scene& scene, int& outputRow, const InputWords& input, W
         Action& action = scene.actions[a];
         char echo[EchoSize];
         if (!actionFits(action, *command, input, echo)) continue;
-        if (!echoed) printHighlighted(echo, outputRow, window);
+        if (!echoed) printHighlighted(echo);
         echoed = true;
         if (action.state == Done) {
             noted = AlreadyDone;
         } else if (!conditionsHold(action)) {
             noted = ConditionsUnmet;
         } else {
-            return performAction(action, outputRow, window);
+            return performAction(action);
         }
     }
     if (echoed) return noted;
-    return tryFallback(scene, outputRow, input, window);
+    return tryFallback(scene, input);
 }

@@ -1,8 +1,7 @@
 // The action engine: finds the action of a scene that fits a typed command.
 #pragma once
 
-#include "ui/input_line.h"
-#include "ui/terminal.h"
+#include "interp/game_output.h"
 #include "world/world.h"
 
 enum ActionResult : int {
@@ -16,4 +15,4 @@ enum ActionResult : int {
 
 // Tries the command against the actions of `scene`, echoing the recognised
 // command and running the first fitting action whose conditions hold.
-ActionResult tryActions(Scene& scene, int& outputRow, const InputWords& input, WINDOW* window);
+ActionResult tryActions(Scene& scene, const InputWords& input);

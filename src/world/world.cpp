@@ -23,5 +23,13 @@ int lastObjectPosition(const Scene& scene, int id) {
 void resetGameState() {
     std::memset(&game, 0, sizeof game);
     game.currentScene = 1;
-    game.lastOutputRow = 20;
+}
+
+int selectVariant(const char* text, int state) {
+    int atSigns = 0;
+    for (int i = 0; text[i] != '\0'; ++i) {
+        if (atSigns == state) return i;
+        if (text[i] == '@') ++atSigns;
+    }
+    return 0;
 }

@@ -100,7 +100,6 @@ struct GameState {
     int32_t sceneCount;
     Verb verbs[MaxVerbs];
     int32_t verbCount;
-    int32_t lastOutputRow;
 };
 
 extern GameState game;
@@ -126,3 +125,7 @@ int inUse(int count, int capacity);
 // The last position among the scene's objects in use whose id is `id`; -1 when
 // none.
 int lastObjectPosition(const Scene& scene, int id);
+
+// The index at which the description variant chosen by `state` starts (the
+// variants are separated by "@"); 0 when the state names no variant.
+int selectVariant(const char* text, int state);

@@ -189,7 +189,6 @@ TEST_F(VerbFile, AFullTableEndsTheLoading) {
     load(file);
     EXPECT_EQ(game.verbCount, MaxVerbs);
     EXPECT_STREQ(game.verbs[MaxVerbs - 1].name, "v29");
-    EXPECT_EQ(game.lastOutputRow, 20);  // lies right after it
     EXPECT_EQ(game.sceneCount, 77);
 }
 

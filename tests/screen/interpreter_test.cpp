@@ -4,14 +4,16 @@
 #include "interp/interpreter.h"
 
 #include <gtest/gtest.h>
+#include <ncursesw/curses.h>
 #include <sys/stat.h>
 
 #include <string>
 
-#include "shell/config.h"
 #include "support/curses_screen.h"
 #include "support/fixtures.h"
 #include "support/world_builder.h"
+#include "ui/screen.h"
+#include "world/config.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ protected:
     // coin, a guard and bread.
     void buildWorld() {
         beginWorld(3);
-        game.lastOutputRow = 23;
+        useScreenOutput(25);
         setText(game.scenes[0].name, SceneNameSize, "Игра");
         setText(game.scenes[1].name, SceneNameSize, "Зал");
         setText(game.scenes[1].description, SceneDescriptionSize, "Большой зал. ");
@@ -55,7 +57,10 @@ protected:
 
     int command(const std::string& line) {
         InputWords input = typed(line);
-        return interpretCommand(input, row, window);
+        setOutputRow(row);
+        int goOn = interpretCommand(input);
+        row = currentOutputRow();
+        return goOn;
     }
 
     std::string rowText(int r) const { return CursesScreen::rowText(window, r); }
@@ -63,7 +68,7 @@ protected:
 
     // The first row that contains the text; -1 when none does.
     int rowOf(const std::string& utf8) const {
-        for (int r = 0; r < getmaxy(window); ++r)
+        for (int r = 0; r < 25; ++r)
             if (rowText(r).find(utf8) != std::string::npos) return r;
         return -1;
     }
@@ -72,8 +77,7 @@ protected:
     // rows with word wrap off.
     std::string rowsJoined(int first, int last) const {
         std::string text;
-        for (int r = first; r <= last; ++r)
-            text += CursesScreen::cellsText(window, r, 0, getmaxx(window));
+        for (int r = first; r <= last; ++r) text += CursesScreen::cellsText(window, r, 0, 80);
         text.erase(text.find_last_not_of(' ') + 1);
         return text;
     }
@@ -82,12 +86,12 @@ protected:
     std::string written(int first, int length) const {
         std::string text;
         for (int r = first; static_cast<int>(text.size()) < length; ++r)
-            text += toCp866(CursesScreen::cellsText(window, r, 0, getmaxx(window)));
+            text += toCp866(CursesScreen::cellsText(window, r, 0, 80));
         return text.substr(0, length);
     }
 
     CursesScreen screen;
-    WINDOW* window = screen.window();
+    WindowName window = screen.window();
     int row = 5;
 };
 
@@ -143,7 +147,7 @@ TEST_F(Interpreter, TheResultsOfBothLookupsChooseTheReply) {
         SCOPED_TRACE(::testing::Message() << "scene 0 " << static_cast<int>(o.inScene0)
                                           << ", current scene " << static_cast<int>(o.inCurrent));
         buildWorld();
-        werase(window);
+        eraseWindow(window);
         row = 5;
         addVerb("трогать", 1, 3, 0, {"#"});
         prepare(0, o.inScene0);
@@ -179,7 +183,7 @@ TEST_F(Interpreter, AfterAlreadyDoneTheNextLineReplacesTheEcho) {
     EXPECT_EQ(rowText(5), NotNow);
     EXPECT_EQ(row, 6);
 
-    werase(window);
+    eraseWindow(window);
     row = 5;
     prepare(1, Finds::Runs);
     command("трогать шар");
@@ -242,7 +246,7 @@ TEST_F(Interpreter, TheFallbackNamesEachFittingObject) {
     EXPECT_EQ(CursesScreen::cellsText(window, 5, 22, 1), " ");  // the closing space
     EXPECT_EQ(row, 7);
 
-    werase(window);
+    eraseWindow(window);
     row = 5;
     replyWith(DefaultReply);
     command("взять монету ");  // the empty last word names nothing
@@ -258,7 +262,7 @@ TEST_F(Interpreter, LongEchoAndFallbackLinesAreCutAtTheirBuffers) {
     EXPECT_EQ(written(5, 256), toCp866(verb + " монету") + " ");  // 255 bytes, cut before " и"
     EXPECT_EQ(row, 7);
 
-    werase(window);
+    eraseWindow(window);
     row = 5;
     std::string word(79, 'b');
     addVerb(word, 1, 3, 0, {"#"});
@@ -283,7 +287,7 @@ TEST_F(Interpreter, LeavingAsksFirst) {
 
     replyWith(DefaultReply);
     for (const char* notLeave : {"вы", "выходы", "выход "}) {
-        werase(window);
+        eraseWindow(window);
         row = 5;
         EXPECT_EQ(command(notLeave), 1);
         EXPECT_EQ(rowText(5), DefaultReply) << notLeave;
@@ -302,7 +306,7 @@ TEST_F(Interpreter, StartingAgainAsksFirst) {
 
 TEST_F(Interpreter, LookingAroundDescribesTheCurrentScene) {
     for (const char* line : {"осмотреться", "осмотреть", "осм"}) {
-        werase(window);
+        eraseWindow(window);
         row = 5;
         EXPECT_EQ(command(line), 1);
         EXPECT_EQ(rowText(5), "  Большой зал.") << line;
@@ -327,7 +331,7 @@ TEST_F(Interpreter, ExaminingLooksInTheCurrentSceneThenInTheInventory) {
     };
     replyWith(DefaultReply);
     for (const Case& c : cases) {
-        werase(window);
+        eraseWindow(window);
         row = 5;
         EXPECT_EQ(command(c.line), 1);
         EXPECT_EQ(rowText(5), c.shown) << c.line;
@@ -356,7 +360,7 @@ TEST_F(Interpreter, GoingMovesThroughAnOpenExit) {
     };
     replyWith(DefaultReply);
     for (const Case& c : cases) {
-        werase(window);
+        eraseWindow(window);
         row = 5;
         if (c.line == std::string("идти на север")) game.currentScene = 2;
         EXPECT_EQ(command(c.line), 1);
@@ -384,7 +388,7 @@ TEST_F(Interpreter, HelpListsTheVerbsThenTheScore) {
     EXPECT_EQ(rowText(7), "Ваш счет: 42");
     EXPECT_EQ(row, 8);
 
-    werase(window);
+    eraseWindow(window);
     row = 5;
     beginWorld(3);
     command("пом");

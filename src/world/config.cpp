@@ -1,9 +1,8 @@
-#include "shell/config.h"
+#include "world/config.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "ui/terminal.h"
 #include "world/tokens.h"
 
 Settings settings;
@@ -11,27 +10,16 @@ Settings settings;
 namespace {
 
 constexpr const char* ConfigPath = "mwk.cfg";
-constexpr int FirstFileColour = 10;  // pair n uses colours 8 + 2n and 9 + 2n
 
-// The built-in colours of pairs 1 to 3, used without the file and for every
-// pair the file stops short of.
-constexpr short BuiltInForeground[] = {COLOR_WHITE, COLOR_RED, COLOR_GREEN};
-
-void defineBuiltInPairs(int firstPair) {
-    for (int pair = firstPair; pair <= SystemPair; ++pair)
-        definePair(pair, BuiltInForeground[pair - NormalPair], COLOR_BLUE);
-}
-
-// Reads the six numbers of pair `pair`, redefines its two colours and the pair.
-// False, with nothing defined, when the file ends or a number is malformed.
+// Reads the six numbers of pair `pair`; false, with the pair left to the
+// built-in colours, when the file ends or a number is malformed.
 bool readPairColours(TokenReader& reader, int pair) {
-    int32_t rgb[6];
-    for (int32_t& value : rgb)
+    PairColours& colours = settings.pairColours[pair - NormalPair];
+    for (int32_t& value : colours.foreground)
         if (!readNumber(reader, value)) return false;
-    int foreground = FirstFileColour + 2 * (pair - NormalPair);
-    defineColour(foreground, rgb[0], rgb[1], rgb[2]);
-    defineColour(foreground + 1, rgb[3], rgb[4], rgb[5]);
-    definePair(pair, foreground, foreground + 1);
+    for (int32_t& value : colours.background)
+        if (!readNumber(reader, value)) return false;
+    settings.pairsGiven = pair;
     return true;
 }
 
@@ -65,10 +53,7 @@ void readSwitches(TokenReader& reader) {
 void readSettingsFile(TokenReader& reader) {
     skipToken(reader);
     for (int pair = NormalPair; pair <= SystemPair; ++pair) {
-        if (!readPairColours(reader, pair)) {
-            defineBuiltInPairs(pair);
-            return;
-        }
+        if (!readPairColours(reader, pair)) return;
     }
     readSwitches(reader);
 }
@@ -79,10 +64,7 @@ void readConfiguration() {
     settings = Settings{};
     settings.casualMode = true;
     TokenReader reader;
-    if (!openTokens(reader, ConfigPath)) {
-        defineBuiltInPairs(NormalPair);
-        return;
-    }
+    if (!openTokens(reader, ConfigPath)) return;
     readSettingsFile(reader);
     closeTokens(reader);
 }
