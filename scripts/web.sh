@@ -14,7 +14,8 @@ scripts/install-deps.sh --web
 # Emscripten's optimizer loads acorn from Debian's Node modules.
 export NODE_PATH=/usr/share/nodejs
 site="$PWD/build-web"
-emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DMWK_WEB_SITE="$site" >/dev/null
+emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DMWK_WEB_SITE="$site" >/dev/null 2>&1 ||
+  emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DMWK_WEB_SITE="$site"
 cmake --build build-emscripten -j2 >/dev/null
 
 case "${1:-}" in

@@ -207,7 +207,8 @@ var mwkPage = (function () {
     FS.chdir(folder);
     saveStamp = stampOf(SaveFile);
     state.started = true;
-    callMain([]);
+    // A page's keyboard may have any layout: letters come as typed.
+    callMain(['--russian-layout', folder]);
   }
 
   // The player's own files replace the own game's folder, which then plays.

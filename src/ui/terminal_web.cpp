@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "ui/cp866.h"
 #include "ui/terminal.h"
+#include "world/cp866.h"
 
 // What the page provides (web/door.js).
 extern "C" {
@@ -34,7 +34,6 @@ constexpr int ScreenRows = 25;
 constexpr int ScreenColumns = 80;
 constexpr int ColourCount = 256;
 constexpr int PairCount = 16;
-constexpr int KeyTimeout = 200;  // milliseconds; paces the spinner and every wait
 constexpr char32_t Blank = U' ';
 
 struct Window {
@@ -44,7 +43,7 @@ struct Window {
     int pair;         // the drawing pair; 0 takes the background's
     int background;
     bool scrolls;
-    bool timesOut;
+    int keyWait;  // milliseconds a key read waits; negative: until a key comes
     // The columns of each row written since the last refresh: a refresh
     // copies only those onto the grid, as a terminal's does.
     int firstChanged[ScreenRows];
@@ -274,6 +273,7 @@ bool openWindow(WindowName name, int rows, int columns, int top, int left) {
     if (!window.open) {
         window = Window{};
         window.open = true;
+        window.keyWait = -1;
         window.rows = rows;
         window.columns = columns;
         markUnchanged(window);
@@ -365,8 +365,8 @@ Cell cellAt(WindowName name, int row, int column) {
     return {cell.character, shownPair(window, cell)};
 }
 
-void enableKeyReads(WindowName name) {
-    windowOf(name).timesOut = true;
+void enableKeyReads(WindowName name, int milliseconds) {
+    windowOf(name).keyWait = milliseconds;
 }
 
 // Like a terminal's key read, it first shows what was written to the window.
@@ -374,7 +374,7 @@ int readKey(WindowName name) {
     Window& window = windowOf(name);
     if (window.open && changed(window)) refreshWindow(name);
     int key = mwk_take_key();
-    if (key == KeyNone) key = mwk_wait_key(window.timesOut ? KeyTimeout : -1);
+    if (key == KeyNone) key = mwk_wait_key(window.keyWait);
     if (interruptRequested) {
         stopTerminal();
         std::exit(0);

@@ -70,9 +70,9 @@ def missing(rows, start, expected):
 def start_server():
     port = browser.free_port()
     log_path = os.path.join(tempfile.gettempdir(), "mwk-web-serve-%d.log" % port)
-    log = open(log_path, "w")
-    server = subprocess.Popen([str(ROOT / "scripts" / "web.sh"), "--serve", str(port)],
-                              stdout=log, stderr=subprocess.STDOUT)
+    with open(log_path, "w") as log:
+        server = subprocess.Popen([str(ROOT / "scripts" / "web.sh"), "--serve", str(port)],
+                                  stdout=log, stderr=subprocess.STDOUT)
     address = "http://127.0.0.1:%d/" % port
     deadline = time.monotonic() + BUILD_SECONDS
     while time.monotonic() < deadline and server.poll() is None:
