@@ -25,6 +25,7 @@ case "${1:-}" in
     exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
     ;;
   --screenshot)
+    mkdir -p docs
     exec /usr/bin/python3 tests/web/screenshot.py "$site" docs/browser.png
     ;;
   "") ;;
