@@ -228,15 +228,28 @@ class Screen(PageTest):
         self.browser.type(Keys.ENTER)
         self.wait_for("Вы подняли камень.")
 
+    # A game outside casual mode: the command is typed into the output itself.
     def test_the_players_own_files_start_at_once(self):
         self.open()
         self.wait_for("Огонь на Чаячьем")
-        files = [str(SITE / "games" / "starter" / name) for name in
-                 ("verbs.dat", "scenes.dat", "mwk.cfg")]
-        self.browser.driver.find_element("id", "files").send_keys("\n".join(files))
-        self.wait_for("Маленький мир")
+        with tempfile.TemporaryDirectory() as folder:
+            files = [pathlib.Path(folder) / name for name in ("verbs.dat", "scenes.dat", "mwk.cfg")]
+            for file in files[:2]:
+                file.write_bytes((SITE / "games" / "starter" / file.name).read_bytes())
+            files[2].write_bytes("Цвета 1000 1000 1000 0 0 600 1000 300 300 0 0 600 300 1000 300 "
+                                 "0 0 600 Перенос On Ответ Off / Режим Plain".encode("cp866"))
+            self.browser.driver.find_element("id", "files").send_keys(
+                "\n".join(str(file) for file in files))
+            self.wait_for("Маленький мир")
         self.assertIn("game=own", self.browser.driver.current_url)
-
+        self.browser.type(keys_for("взять камень"))
+        self.wait_for(" взять камень")
+        self.browser.type(Keys.ENTER)
+        self.wait_for("Вы подняли камень.")
+        rows = self.browser.rows()
+        typed = next(row for row, text in enumerate(rows) if "взять камень" in text)
+        self.assertIn("Вы подняли камень.", "\n".join(rows[typed + 1:]), "\n".join(rows))
+        self.assertNotIn("идти", "\n".join(rows[INPUT_ROW:]), "a verb menu in plain mode")
 
 if __name__ == "__main__":
     result = unittest.main(exit=False, verbosity=2).result
