@@ -47,6 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     keepLoadedGame();
     require(saveGame() == 1, "save after a load");
     require(loadGame() == 1, "load of a save just written");
+    require(sameCarriedNames(loaded.scenes[0]), "a save and a load give back the carried names");
     require(sameLoadedGame(loaded.currentScene, loaded.score, loaded.inventory, loaded.scenes),
             "a save and a load give back the game");
     return 0;

@@ -115,14 +115,17 @@ int showHelp() {
 // The listed name of the item at `position` of the inventory. Scene 0 holds a
 // copy of each carried thing in inventory order, so its record names the item
 // even for a thing carried from the start, whose id in scene 0 shifts when an
-// earlier one is taken away. Without a copy, the object in its home scene
-// names it, and "???" stands for one that is missing there too.
+// earlier one is taken away. Without a copy, the object in its home scene (for
+// a thing carried from the start, scene 0 as the game began) names it, and
+// "???" stands for one that is missing there too.
 const char* carriedName(int position) {
     const Scene& carried = game.scenes[0];
     if (position < inUse(carried.objnum, MaxObjects)) return carried.objects[position].nameForms[0];
     ItemCode code = game.inventory.items[position];
-    const SceneObject* object = objectWithId(code / 100, code % 100);
-    return object == nullptr ? "???" : object->nameForms[0];
+    int objnum = 0;
+    const SceneObject* home = homeObjects(code, objnum);
+    int found = home == nullptr ? -1 : lastPositionWithId(home, objnum, code % 100);
+    return found < 0 ? "???" : home[found].nameForms[0];
 }
 
 // Lists the carried items on as many rows as they need.

@@ -148,6 +148,7 @@ TEST(FuzzRegressions, SavedGamesOnTheDemo) {
         auto loaded = std::make_unique<GameState>(game);
         EXPECT_EQ(saveGame(), 1);
         EXPECT_EQ(loadGame(), 1);
+        EXPECT_TRUE(sameCarriedNames(loaded->scenes[0]));
         EXPECT_TRUE(
             sameLoadedGame(loaded->currentScene, loaded->score, loaded->inventory, loaded->scenes));
     });

@@ -85,7 +85,8 @@ std::vector<std::string> childEnvironment() {
 
 }  // namespace
 
-TerminalSession::TerminalSession(const std::string& workDir, int rows, int columns)
+TerminalSession::TerminalSession(const std::string& workDir, int rows, int columns,
+                                 const ProgramLaunch& launch)
     : rows_(rows), columns_(columns) {
     terminal_ = vterm_new(rows, columns);
     vterm_set_utf8(terminal_, 1);
@@ -94,7 +95,7 @@ TerminalSession::TerminalSession(const std::string& workDir, int rows, int colum
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
     vterm_screen_reset(screen_, 1);
     vterm_output_set_callback(terminal_, &TerminalSession::onTerminalOutput, this);
-    start(workDir);
+    start(workDir, launch);
 }
 
 TerminalSession::~TerminalSession() {
@@ -106,20 +107,24 @@ TerminalSession::~TerminalSession() {
     vterm_free(terminal_);
 }
 
-void TerminalSession::start(const std::string& workDir) {
+void TerminalSession::start(const std::string& workDir, const ProgramLaunch& launch) {
     std::vector<std::string> environment = childEnvironment();
+    environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char program[] = MWK_PROGRAM;
-    char* argv[] = {program, nullptr};
+    std::vector<std::string> words = launch.wrapper;
+    words.push_back(launch.program.empty() ? MWK_PROGRAM : launch.program);
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows_);
     size.ws_col = static_cast<unsigned short>(columns_);
     child_ = forkpty(&master_, nullptr, nullptr, &size);
     if (child_ < 0) throw std::runtime_error("forkpty failed");
     if (child_ == 0) {
-        if (chdir(workDir.c_str()) == 0) execve(program, argv, envp.data());
+        if (chdir(workDir.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);

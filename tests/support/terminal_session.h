@@ -15,10 +15,20 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct CellPosition {
     int row;
     int column;
+};
+
+// How to start the program when not as MWK_PROGRAM on its own.
+struct ProgramLaunch {
+    std::string program;  // empty: MWK_PROGRAM
+    // A command, its own path first, that runs the program given as its last
+    // word; none when empty.
+    std::vector<std::string> wrapper;
+    std::vector<std::string> environment;  // NAME=value, besides the usual ones
 };
 
 class TerminalSession {
@@ -28,9 +38,10 @@ public:
     // test never waits this long.
     static constexpr Milliseconds DefaultTimeout{10000};
 
-    // Starts MWK_PROGRAM in `workDir` on a terminal of rows x columns with a
-    // UTF-8 locale and TERM=xterm-256color.
-    explicit TerminalSession(const std::string& workDir, int rows = 25, int columns = 80);
+    // Starts MWK_PROGRAM (or as `launch` says) in `workDir` on a terminal of
+    // rows x columns with a UTF-8 locale and TERM=xterm-256color.
+    explicit TerminalSession(const std::string& workDir, int rows = 25, int columns = 80,
+                             const ProgramLaunch& launch = {});
     // Kills the program if it still runs.
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
@@ -100,7 +111,7 @@ private:
     static int onSetTermProp(VTermProp prop, VTermValue* value, void* user);
     static void onTerminalOutput(const char* bytes, size_t length, void* user);
 
-    void start(const std::string& workDir);
+    void start(const std::string& workDir, const ProgramLaunch& launch);
     // Feeds what the program wrote within `wait` into the screen; false when
     // nothing came.
     bool pump(Milliseconds wait);
