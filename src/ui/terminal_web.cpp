@@ -11,6 +11,7 @@
 
 #include "ui/terminal.h"
 #include "world/cp866.h"
+#include "world/glyphs.h"
 
 // What the page provides (web/door.js).
 extern "C" {
@@ -79,17 +80,9 @@ constexpr Rgb StandardColours[16] = {
     {498, 498, 498},  {1000, 0, 0},    {0, 1000, 0},    {1000, 1000, 0},
     {361, 361, 1000}, {1000, 0, 1000}, {0, 1000, 1000}, {1000, 1000, 1000}};
 
-// What the control bytes look like on a screen that shows every byte.
-constexpr char32_t ControlGlyphs[32] = {
-    U' ',      U'\u263A', U'\u263B', U'\u2665', U'\u2666', U'\u2663', U'\u2660', U'\u2022',
-    U'\u25D8', U'\u25CB', U'\u25D9', U'\u2642', U'\u2640', U'\u266A', U'\u266B', U'\u263C',
-    U'\u25BA', U'\u25C4', U'\u2195', U'\u203C', U'\u00B6', U'\u00A7', U'\u25AC', U'\u21A8',
-    U'\u2191', U'\u2193', U'\u2192', U'\u2190', U'\u221F', U'\u2194', U'\u25B2', U'\u25BC'};
-
+// The character a cell shows; NUL, never written by the game, is a blank.
 char32_t glyphOf(unsigned char byte) {
-    if (byte < 0x20) return ControlGlyphs[byte];
-    if (byte == 0x7F) return U'\u2302';
-    return cp866Unicode[byte];
+    return byte == 0 ? U' ' : cp866Glyphs[byte];
 }
 
 Window& windowOf(WindowName name) {
