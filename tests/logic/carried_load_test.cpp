@@ -7,43 +7,38 @@
 #include <string>
 #include <vector>
 
+#include "interp/effects.h"
 #include "support/fixtures.h"
+#include "support/quiet_output.h"
 #include "support/world_builder.h"
 #include "world/saved_game.h"
 #include "world/world.h"
 
 namespace {
 
-// Takes object `id` of scene `home` as an action's item transfer does: its
-// ItemCode goes to the end of the inventory, and a copy of the object, whose
-// id is its inventory position, to the end of scene 0.
-void take(int home, int id) {
-    Inventory& inventory = game.inventory;
-    Scene& carried = game.scenes[0];
-    carried.objects[carried.objnum] =
-        game.scenes[home].objects[lastObjectPosition(game.scenes[home], id)];
-    inventory.items[inventory.count++] = home * 100 + id;
-    carried.objects[carried.objnum].id = inventory.count;
-    carried.objnum = inventory.count;
+// Runs an action whose one item change is (key, value), as the game runs it;
+// its text goes to a front end that is not read.
+void transfer(int key, int value) {
+    static Action action;
+    action = Action{};
+    action.state = RepeatablePending;
+    action.itemIds[0] = key;
+    action.itemScenes[0] = value;
+    useQuietOutput();
+    performAction(action);
 }
 
-// Loses the last inventory entry holding `code` as an action's item transfer
-// does: the later entries and their copies in scene 0 move down one place and
-// the copies are renumbered.
+// Takes object `id` of scene `home`: its ItemCode goes to the end of the
+// inventory, and a copy of the object, whose id is its inventory position, to
+// the end of scene 0.
+void take(int home, int id) {
+    transfer(id, home);
+}
+
+// Loses the last inventory entry holding `code`: the later entries and their
+// copies in scene 0 move down one place and the copies are renumbered.
 void lose(ItemCode code) {
-    Inventory& inventory = game.inventory;
-    Scene& carried = game.scenes[0];
-    int position = -1;
-    for (int p = 0; p < inventory.count; ++p)
-        if (inventory.items[p] == code) position = p;
-    ASSERT_GE(position, 0) << code << " is not carried";
-    for (int p = position; p + 1 < inventory.count; ++p) {
-        inventory.items[p] = inventory.items[p + 1];
-        carried.objects[p] = carried.objects[p + 1];
-        carried.objects[p].id = p + 1;
-    }
-    inventory.items[--inventory.count] = 0;
-    carried.objnum = inventory.count;
+    transfer(code % 100, -(code / 100));
 }
 
 // The word at `index` of four name forms separated by spaces.
