@@ -14,9 +14,9 @@ enum class Task {
 
 struct Options {
     Task task;
-    bool plain;           // the plain-text line mode instead of the screen
-    bool russianLayout;   // letters typed on a Russian layout are taken as typed
-    const char* gameDir;  // the game's folder; null: the working directory
+    bool plain;               // the plain-text line mode instead of the screen
+    bool russianLayout;       // letters typed on a Russian layout are taken as typed
+    const char* gameDir;      // the game's folder; null: the working directory
     const char* walkthrough;  // the walkthrough to replay, as given
 };
 
