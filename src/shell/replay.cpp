@@ -61,7 +61,7 @@ bool isStatus(const std::string& text) {
     if (text.empty() || text.size() > 3) return false;
     for (char c : text)
         if (c < '0' || c > '9') return false;
-    return true;
+    return std::atoi(text.c_str()) <= 255;
 }
 
 // Adds one line of the file; false for a status that is no number.

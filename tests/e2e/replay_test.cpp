@@ -136,6 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReplayCase{"CrLfAndByteOrderMark", "\xEF\xBB\xBFПроба\r\n> взять камень\r\nсчет +5\r\n", 0,
                    "PASS: 1 commands, score 5", ""},
         ReplayCase{"StatusNotANumber", edit(Passing, "= 0\n", "= ноль\n"), 2,
+                   "mwk: w.txt:17: the status must be a number from 0 to 255", ""},
+        ReplayCase{"StatusOutOfRange", edit(Passing, "= 0\n", "= 256\n"), 2,
                    "mwk: w.txt:17: the status must be a number from 0 to 255", ""}),
     [](const ::testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
 
