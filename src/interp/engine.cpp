@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int EchoSize = 256;
-constexpr int FallbackSize = 255;
 constexpr int MaxPatternLength = MaxWords - 1;  // typed words after the verb word
 constexpr int PlaceholderCount = 2;
 
@@ -107,27 +106,26 @@ bool actionFits(const Action& action, const Verb& command, const InputWords& inp
 
 // When no action fitted: one "Не получается " line for each object of the
 // scene whose accusative the last typed word abbreviates.
-ActionResult tryFallback(const Scene& scene, const InputWords& input) {
+ActionResult collectFallback(const Scene& scene, const InputWords& input, FallbackLines& fallback) {
     int last = inUse(input.closedWords, MaxWords - 1);
-    ActionResult result = NoMatch;
     for (int o = 0; o < inUse(scene.objnum, MaxObjects); ++o) {
         const char* accusative = scene.objects[o].nameForms[3];
         if (!isAbbreviationOf(input.words[last], accusative)) continue;
-        char line[FallbackSize] = {};
+        char* line = fallback.lines[fallback.count++];
+        line[0] = '\0';
         appendCut(line, FallbackSize, "Не получается "_cp);
         for (int w = 0; w <= last; ++w) {
             appendCut(line, FallbackSize, w == last ? accusative : input.words[w]);
             appendCut(line, FallbackSize, " ");
         }
-        printHighlighted(line);
-        result = CannotDo;
     }
-    return result;
+    return fallback.count > 0 ? CannotDo : NoMatch;
 }
 
 }  // namespace
 
-ActionResult tryActions(Scene& scene, const InputWords& input) {
+ActionResult tryActions(Scene& scene, const InputWords& input, FallbackLines& fallback) {
+    fallback.count = 0;
     const Verb* command = commandVerbOf(input.words[0]);
     if (command == nullptr) return NoMatch;
     bool echoed = false;
@@ -147,5 +145,9 @@ ActionResult tryActions(Scene& scene, const InputWords& input) {
         }
     }
     if (echoed) return noted;
-    return tryFallback(scene, input);
+    return collectFallback(scene, input, fallback);
+}
+
+void printFallback(const FallbackLines& fallback) {
+    for (int k = 0; k < fallback.count; ++k) printHighlighted(fallback.lines[k]);
 }

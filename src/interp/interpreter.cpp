@@ -229,15 +229,34 @@ int askNewGame() {
     return 1;
 }
 
+// The fallback lines of the two lookups: scene 0's are held back until the
+// current scene's lookup has shown whether they are said at all.
+FallbackLines carriedFallback;
+FallbackLines sceneFallback;
+
+// True when the lookup found an action that fits the command.
+bool fitsAnAction(ActionResult result) {
+    return result != NoMatch && result != CannotDo;
+}
+
 // Offers the command to the actions of scene 0 and then, unless that settled
-// it, to those of the current scene, and answers what they left open.
+// it, to those of the current scene, and answers what they left open. Scene
+// 0's fallback lines are said only when the current scene fits no action
+// either; otherwise that lookup is answered as if it had found nothing.
 int runActionEngine(const InputWords& input) {
-    ActionResult first = tryActions(game.scenes[0], input);
+    ActionResult first = tryActions(game.scenes[0], input, carriedFallback);
     ActionResult second = NoMatch;
+    sceneFallback.count = 0;
     if (first == NoMatch || first == AlreadyDone || first == CannotDo) {
         if (first == AlreadyDone) gameOutput.stepBack();  // the next line replaces the echo
         Scene* here = loadedScene(game.currentScene);
-        if (here != nullptr) second = tryActions(*here, input);
+        if (here != nullptr) second = tryActions(*here, input, sceneFallback);
+    }
+    if (fitsAnAction(second)) {
+        if (first == CannotDo) first = NoMatch;
+    } else {
+        printFallback(carriedFallback);
+        printFallback(sceneFallback);
     }
     gameOutput.usePair(SystemPair);
     if (first == GameOver || second == GameOver) return askNewGame();

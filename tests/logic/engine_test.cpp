@@ -55,7 +55,10 @@ protected:
 
     ActionResult tryIn(int scene, const std::string& line) {
         InputWords input = typed(line);
-        return tryActions(game.scenes[scene], input);
+        static FallbackLines fallback;
+        ActionResult result = tryActions(game.scenes[scene], input, fallback);
+        printFallback(fallback);
+        return result;
     }
 
     CursesScreen screen;

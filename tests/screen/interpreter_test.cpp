@@ -7,6 +7,7 @@
 #include <ncursesw/curses.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
 #include "support/curses_screen.h"
@@ -71,6 +72,13 @@ protected:
         for (int r = 0; r < 25; ++r)
             if (rowText(r).find(utf8) != std::string::npos) return r;
         return -1;
+    }
+
+    // How many rows contain the text.
+    int rowsWith(const std::string& utf8) const {
+        int count = 0;
+        for (int r = 0; r < 25; ++r) count += rowText(r).find(utf8) != std::string::npos;
+        return count;
     }
 
     // The rows from `first` to `last` joined: a line written over several
@@ -140,7 +148,7 @@ TEST_F(Interpreter, TheResultsOfBothLookupsChooseTheReply) {
         {F::Cannot, F::Unmet, Unmet},
         {F::Cannot, F::Nothing, ""},
         {F::Cannot, F::Runs, ""},
-        {F::Cannot, F::Done, ""},
+        {F::Cannot, F::Done, NotNow},  // scene 0's fallback is not said: the current scene fitted
         {F::Cannot, F::Cannot, ""},
     };
     for (const Outcome& o : outcomes) {
@@ -474,6 +482,55 @@ TEST_F(Interpreter, FailedSavesAndLoadsSaySo) {
     command("сохраниться");
     EXPECT_EQ(rowText(8), "Ошибка при сохранении игры");
     EXPECT_EQ(row, 9);
+}
+
+// --- what the review of the replies found ----------------------------------
+
+// A thing carried from another scene is given away where an action wants it:
+// scene 0's "cannot" line is not said before the action runs.
+TEST_F(Interpreter, ACarriedThingUsedByTheCurrentSceneGetsNoCannotLine) {
+    addVerb("отдать", 1, 3, 0, {"#"});
+    addVerb("трогать", 1, 3, 0, {"#"});
+    int combs = addObject(0, "соты сотами сотам соты").id;
+    addAction(1, "отдать", 1, combs, 0, 1, "Бабушка берет соты.").score = 5;
+    EXPECT_EQ(command("отдать соты"), 1);
+    EXPECT_EQ(rowText(5), "отдать соты");
+    EXPECT_EQ(rowText(6), "  Бабушка берет соты.");
+    EXPECT_EQ(rowText(7), "счет +5");
+    EXPECT_EQ(rowsWith("Не получается"), 0);
+    EXPECT_EQ(game.score, 5);
+
+    // With no action anywhere, the carried thing's line is said once.
+    eraseWindow(window);
+    row = 5;
+    command("трогать соты");
+    EXPECT_EQ(rowText(5), "Не получается трогать соты");
+    EXPECT_EQ(rowsWith("Не получается"), 1);
+}
+
+// A name form past the four a name has keeps its "???": the command fits only
+// when it says "???" itself, and the help line shows it too.
+TEST_F(Interpreter, ANameFormOutsideTheFourFitsOnlyQuestionMarks) {
+    addVerb("хватать", 1, 7, 3, {"#"});
+    addAction(1, "хватать", 1, 1, 1, 1, "Схвачено.");
+    command("хватать монету");
+    EXPECT_EQ(rowText(5), "Не получается хватать монету");
+    eraseWindow(window);
+    row = 5;
+    command("хватать ???");
+    EXPECT_EQ(rowText(5), "хватать ???");
+    EXPECT_EQ(rowText(6), "  Схвачено.");
+}
+
+TEST_F(Interpreter, TheHelpLineHasRoomForEveryScore) {
+    for (int32_t score : {2000000000, INT32_MAX, INT32_MIN}) {
+        eraseWindow(window);
+        row = 5;
+        beginWorld(3);
+        game.score = score;
+        command("помощь");
+        EXPECT_EQ(rowText(6), "Ваш счет: " + std::to_string(score));
+    }
 }
 
 }  // namespace
