@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "support/fixtures.h"
@@ -96,6 +97,10 @@ struct ReplayCase {
     std::string firstLine;  // the first line of the report
     std::string shown;      // also in the report: the reply printed with a failure
 };
+
+void PrintTo(const ReplayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Replay : public ::testing::TestWithParam<ReplayCase> {};
 
