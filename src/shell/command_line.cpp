@@ -13,6 +13,7 @@ enum LongOnly : int {
     RussianLayoutOption,
     CheckOption,
     MapOption,
+    ReplayOption,
 };
 
 const option LongOptions[] = {
@@ -20,6 +21,7 @@ const option LongOptions[] = {
     {"russian-layout", no_argument, nullptr, RussianLayoutOption},
     {"check", no_argument, nullptr, CheckOption},
     {"map", no_argument, nullptr, MapOption},
+    {"replay", required_argument, nullptr, ReplayOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -47,6 +49,10 @@ bool takeOption(int option, Options& options) {
         case MapOption:
             options.task = Task::Map;
             return true;
+        case ReplayOption:
+            options.task = Task::Replay;
+            options.walkthrough = optarg;
+            return true;
         case 'h':
             options.task = Task::ShowHelp;
             return true;
@@ -61,7 +67,7 @@ bool takeOption(int option, Options& options) {
 }  // namespace
 
 Options parseCommandLine(int argc, char** argv) {
-    Options options{Task::Play, false, false, nullptr};
+    Options options{Task::Play, false, false, nullptr, nullptr};
     optind = 1;
     opterr = 1;  // getopt names the unknown option on standard error
     for (int option; (option = getopt_long(argc, argv, "hV", LongOptions, nullptr)) != -1;) {
@@ -90,12 +96,17 @@ void printUsage() {
         "  --check           check the game's files and report every mistake found,\n"
         "                    as FILE:LINE:COLUMN: error|warning: ...\n"
         "  --map             write the game's map as a Graphviz graph (dot)\n"
+        "  --replay WALKTHROUGH\n"
+        "                    play the walkthrough's commands in plain text and check\n"
+        "                    each reply against it; PASS, or the first line that failed\n"
         "  -h, --help        show this help and exit\n"
         "  -V, --version     show the version and exit\n"
         "\n"
         "Keep the Latin keyboard layout: each key types the Russian letter on the\n"
         "same key. Exit status: 0 after a normal end, 1 when the terminal is too\n"
-        "small, 2 for a bad command line or game folder.\n",
+        "small, 2 for a bad command line or game folder; with --check, 1 when the\n"
+        "game has errors; with --replay, 1 when the walkthrough fails and 2 when it\n"
+        "cannot be read.\n",
         stdout);
 }
 

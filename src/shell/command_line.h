@@ -6,6 +6,7 @@ enum class Task {
     Play,         // the game on the screen (or in line mode with `plain`)
     Check,        // the author's checker on the game
     Map,          // the game's map as a Graphviz graph
+    Replay,       // a walkthrough played through the line mode and checked
     ShowHelp,     // usage on standard output
     ShowVersion,  // the version on standard output
     UsageError,   // a bad command line: one line on standard error
@@ -13,9 +14,10 @@ enum class Task {
 
 struct Options {
     Task task;
-    bool plain;           // the plain-text line mode instead of the screen
-    bool russianLayout;   // letters typed on a Russian layout are taken as typed
-    const char* gameDir;  // the game's folder; null: the working directory
+    bool plain;               // the plain-text line mode instead of the screen
+    bool russianLayout;       // letters typed on a Russian layout are taken as typed
+    const char* gameDir;      // the game's folder; null: the working directory
+    const char* walkthrough;  // the walkthrough to replay, as given
 };
 
 // Reads the arguments; an unknown option or more than one folder is a usage

@@ -9,6 +9,7 @@
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
 #include "shell/command_line.h"
+#include "shell/replay.h"
 #include "ui/line_mode.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"
@@ -86,10 +87,11 @@ int playOnScreen(const Options& options) {
     return endScreen(NormalExit);
 }
 
-int playInLines(const Options& options) {
+int playInLines(std::FILE* in, std::FILE* out, bool russianLayout, bool markReads) {
     readConfiguration();
-    settings.russianLayout = options.russianLayout;
-    useLineOutput(stdin, stdout);
+    settings.russianLayout = russianLayout;
+    useLineOutput(in, out);
+    if (markReads) markLineReads();
     if (!loadGameFiles()) return NormalExit;
     playGame();
     return NormalExit;
@@ -117,6 +119,19 @@ bool enterGameDir(const char* gameDir) {
     return true;
 }
 
+// The walkthrough is read before the game folder is entered: its path is
+// the caller's.
+int replayGame(const Options& options) {
+    Walkthrough walkthrough;
+    if (!readWalkthrough(options.walkthrough, walkthrough)) return BadUsage;
+    if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
+    if (access(SceneFileName, R_OK) != 0) {
+        std::fprintf(stderr, "mwk: no %s in the working directory\n", SceneFileName);
+        return BadUsage;
+    }
+    return replayWalkthrough(walkthrough, playReplayedGame, stdout);
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv) {
@@ -131,6 +146,8 @@ int runProgram(int argc, char** argv) {
             return NormalExit;
         case Task::UsageError:
             return BadUsage;
+        case Task::Replay:
+            return replayGame(options);
         case Task::Play:
         case Task::Check:
         case Task::Map:
@@ -138,7 +155,13 @@ int runProgram(int argc, char** argv) {
     }
     if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
     if (options.task != Task::Play) return runTool(options);
-    return options.plain ? playInLines(options) : playOnScreen(options);
+    if (options.plain) return playInLines(stdin, stdout, options.russianLayout, false);
+    return playOnScreen(options);
+}
+
+int playReplayedGame(std::FILE* in, std::FILE* out) {
+    setStartValues();
+    return playInLines(in, out, false, true);
 }
 
 void onInterrupt(int signal) {

@@ -13,6 +13,7 @@
 #include "world/config.h"
 #include "world/cp866.h"
 #include "world/glyphs.h"
+#include "world/world.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ TextArea area;
 std::FILE* input;
 std::FILE* output;
 bool encodeAsUtf8;  // the locale cannot show Cyrillic, or is UTF-8 itself
+bool markingReads;  // a replay is splitting the output at each line read
 char heading[2][RowWidth * 2 + 1];
 
 // ---- Writing out ----
@@ -112,6 +114,7 @@ void pageScroll(WindowName) {
 // Reads one line into `line`, its line break removed; false at the end of
 // the input.
 bool readLine(char* line) {
+    if (markingReads) std::fprintf(output, "%c%d\n", ReadMarker, game.score);
     if (std::fgets(line, LineSize, input) == nullptr) return false;
     std::size_t length = std::strlen(line);
     bool whole = length > 0 && line[length - 1] == '\n';
@@ -290,4 +293,9 @@ void useLineOutput(std::FILE* in, std::FILE* out) {
     area = {{OutputWindow, pageByte, pageText, pagePair, pageScroll}, 0, PageRows - 2};
     gameOutput = {usePair,    printWrapped, printOnRow,  newRow,      spareRows, stepBack,
                   endCommand, askYesNo,     readCommand, showHeading, sayGoodbye};
+}
+
+void markLineReads() {
+    encodeAsUtf8 = true;
+    markingReads = true;
 }

@@ -21,3 +21,12 @@ void splitCommandLine(const char* line, InputWords& input);
 
 // Writes what was printed and not yet written out.
 void flushLineOutput();
+
+// Starts a line of the output that marks where the game read a line: the
+// byte, then the score as a decimal number, then a line break.
+constexpr char ReadMarker = '\x1E';
+
+// For a replay: the output becomes UTF-8 whatever the locale, and a marker
+// line is written out each time a line is read, so the reply to each input
+// line can be told apart.
+void markLineReads();

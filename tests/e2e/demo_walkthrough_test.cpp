@@ -42,7 +42,8 @@ Walkthrough readWalkthrough(const std::string& name) {
     Walkthrough walkthrough;
     std::string line;
     for (int number = 1; std::getline(file, line); ++number) {
-        if (line.empty() || line[0] == '#') continue;
+        // What a reply must not show is the line mode's replay's to check.
+        if (line.empty() || line[0] == '#' || line.rfind("~ ", 0) == 0) continue;
         std::string rest = line.size() > 2 ? line.substr(2) : "";
         if (line.rfind("> ", 0) == 0) {
             walkthrough.steps.push_back({Step::Command, rest, number, {}});

@@ -1,0 +1,270 @@
+#include "shell/replay.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "ui/line_mode.h"
+
+namespace {
+
+// A walkthrough is a hand-written file; anything longer is a mistake, and the
+// game's replies to it stay within the output cap.
+constexpr long MaxWalkthroughBytes = 1L << 20;
+constexpr long MaxOutputBytes = 64L << 20;
+// The game reads every line it is given and stops at their end; this only
+// bounds a game that somehow does not.
+constexpr unsigned GameSeconds = 60;
+
+// ---- Reading the walkthrough ----
+
+// The file's bytes; false when it cannot be read or is too long.
+bool readFileBytes(const char* path, std::string& bytes) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        std::fprintf(stderr, "mwk: %s: %s\n", path, std::strerror(errno));
+        return false;
+    }
+    bytes.resize(MaxWalkthroughBytes + 1);
+    std::size_t length = std::fread(bytes.data(), 1, bytes.size(), file);
+    bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    bytes.resize(length);
+    if (failed) std::fprintf(stderr, "mwk: %s: cannot be read\n", path);
+    if (length > MaxWalkthroughBytes)
+        std::fprintf(stderr, "mwk: %s: longer than %ld bytes\n", path, MaxWalkthroughBytes);
+    return !failed && length <= MaxWalkthroughBytes;
+}
+
+// The kind of a line by its first two characters; a line that is no command,
+// keys, status or "~" line is a text to show.
+WalkthroughLine::Kind kindOf(const std::string& line) {
+    if (line.size() < 2 || line[1] != ' ') return WalkthroughLine::Shows;
+    switch (line[0]) {
+        case '>':
+            return WalkthroughLine::Command;
+        case '!':
+            return WalkthroughLine::Keys;
+        case '=':
+            return WalkthroughLine::Status;
+        case '~':
+            return WalkthroughLine::Lacks;
+        default:
+            return WalkthroughLine::Shows;
+    }
+}
+
+bool isStatus(const std::string& text) {
+    if (text.empty() || text.size() > 3) return false;
+    for (char c : text)
+        if (c < '0' || c > '9') return false;
+    return std::atoi(text.c_str()) <= 255;
+}
+
+// Adds one line of the file; false for a status that is no number.
+bool addLine(const std::string& line, int number, int& inputs, Walkthrough& walkthrough) {
+    if (line.empty() || line[0] == '#') return true;
+    WalkthroughLine::Kind kind = kindOf(line);
+    std::string text = kind == WalkthroughLine::Shows ? line : line.substr(2);
+    if (kind == WalkthroughLine::Command || kind == WalkthroughLine::Keys) ++inputs;
+    if (kind == WalkthroughLine::Status && !isStatus(text)) {
+        std::fprintf(stderr, "mwk: %s:%d: the status must be a number from 0 to 255\n",
+                     walkthrough.path.c_str(), number);
+        return false;
+    }
+    walkthrough.lines.push_back({kind, number, inputs, text});
+    return true;
+}
+
+// ---- Playing ----
+
+// Input lines in a temporary file, ready to be read from the start; null
+// when no file can be made.
+std::FILE* writeInputLines(const Walkthrough& walkthrough) {
+    std::FILE* file = std::tmpfile();
+    if (file == nullptr) return nullptr;
+    for (const WalkthroughLine& line : walkthrough.lines)
+        if (line.kind == WalkthroughLine::Command || line.kind == WalkthroughLine::Keys)
+            std::fprintf(file, "%s\n", line.text.c_str());
+    std::rewind(file);
+    return file;
+}
+
+// What the game did: its replies (0 the opening), the score at its last read
+// and how it ended.
+struct Played {
+    std::vector<std::string> replies{1};
+    long score = 0;
+    int waitStatus = 0;
+    bool truncated = false;
+};
+
+// Runs the game in a child process; false when it cannot be started.
+bool runGame(LinePlayer play, std::FILE* in, std::FILE* out, int& waitStatus) {
+    std::fflush(nullptr);  // nothing buffered here may be written twice
+    pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        alarm(GameSeconds);
+        int status = play(in, out);
+        std::fflush(out);
+        _exit(status);
+    }
+    while (waitpid(child, &waitStatus, 0) < 0)
+        if (errno != EINTR) return false;
+    return true;
+}
+
+// Splits the game's output at its read markers into the replies.
+void splitReplies(std::FILE* out, Played& played) {
+    std::rewind(out);
+    long total = 0;
+    char line[4096];
+    while (std::fgets(line, sizeof line, out) != nullptr) {
+        total += static_cast<long>(std::strlen(line));
+        if (total > MaxOutputBytes) {
+            played.truncated = true;
+            return;
+        }
+        if (line[0] != ReadMarker) {
+            played.replies.back() += line;
+            continue;
+        }
+        played.score = std::strtol(line + 1, nullptr, 10);
+        played.replies.emplace_back();
+    }
+}
+
+// ---- Checking ----
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The text with every run of blanks and line breaks made one space, and none
+// at either end: where lines break never matters.
+std::string foldBlanks(const std::string& text) {
+    std::string folded;
+    bool blank = false;
+    for (char c : text) {
+        if (isBlank(c)) {
+            blank = true;
+            continue;
+        }
+        if (blank && !folded.empty()) folded += ' ';
+        blank = false;
+        folded += c;
+    }
+    return folded;
+}
+
+bool shows(const std::string& reply, const std::string& text) {
+    return foldBlanks(reply).find(foldBlanks(text)) != std::string::npos;
+}
+
+// How the game ended, for a report: "status N" or "signal N".
+std::string endingOf(int waitStatus) {
+    if (WIFSIGNALED(waitStatus)) return "signal " + std::to_string(WTERMSIG(waitStatus));
+    return "status " + std::to_string(WEXITSTATUS(waitStatus));
+}
+
+bool endedWith(int waitStatus, const std::string& status) {
+    return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == std::atoi(status.c_str());
+}
+
+void reportReply(const Played& played, int reply, std::FILE* report) {
+    if (reply >= static_cast<int>(played.replies.size())) {
+        std::fputs("(no reply: the game had ended)\n", report);
+        return;
+    }
+    std::fputs(played.replies[reply].c_str(), report);
+}
+
+// Reports the line's expectation when it fails; true when it holds.
+bool holds(const WalkthroughLine& line, const Played& played, const std::string& path,
+           std::FILE* report) {
+    static const std::string none;
+    int count = static_cast<int>(played.replies.size());
+    const std::string& reply = line.reply < count ? played.replies[line.reply] : none;
+    const char* failure = nullptr;
+    if (line.kind == WalkthroughLine::Shows && !shows(reply, line.text)) failure = "expected";
+    if (line.kind == WalkthroughLine::Lacks && shows(reply, line.text)) failure = "must not show";
+    if (failure != nullptr) {
+        std::fprintf(report, "%s:%d: %s \"%s\"\n", path.c_str(), line.number, failure,
+                     line.text.c_str());
+        reportReply(played, line.reply, report);
+        return false;
+    }
+    if (line.kind == WalkthroughLine::Status && !endedWith(played.waitStatus, line.text)) {
+        std::fprintf(report, "%s:%d: expected status %s, the game ended with %s\n", path.c_str(),
+                     line.number, line.text.c_str(), endingOf(played.waitStatus).c_str());
+        return false;
+    }
+    return true;
+}
+
+int countCommands(const Walkthrough& walkthrough) {
+    int commands = 0;
+    for (const WalkthroughLine& line : walkthrough.lines)
+        if (line.kind == WalkthroughLine::Command) ++commands;
+    return commands;
+}
+
+// Checks every line in file order; 0 when all hold, 1 at the first that fails.
+int check(const Walkthrough& walkthrough, const Played& played, std::FILE* report) {
+    const std::string& path = walkthrough.path;
+    if (played.truncated) {
+        std::fprintf(report, "%s: the game printed more than %ld bytes\n", path.c_str(),
+                     MaxOutputBytes);
+        return 1;
+    }
+    for (const WalkthroughLine& line : walkthrough.lines)
+        if (!holds(line, played, path, report)) return 1;
+    if (WIFSIGNALED(played.waitStatus)) {
+        std::fprintf(report, "%s: the game was stopped by %s\n", path.c_str(),
+                     endingOf(played.waitStatus).c_str());
+        return 1;
+    }
+    std::fprintf(report, "PASS: %d commands, score %ld\n", countCommands(walkthrough),
+                 played.score);
+    return 0;
+}
+
+}  // namespace
+
+bool readWalkthrough(const char* path, Walkthrough& walkthrough) {
+    walkthrough.path = path;
+    walkthrough.lines.clear();
+    std::string bytes;
+    if (!readFileBytes(path, bytes)) return false;
+    std::size_t start = bytes.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    int inputs = 0;
+    int number = 1;
+    for (; start < bytes.size(); ++number) {
+        std::size_t end = bytes.find('\n', start);
+        if (end == std::string::npos) end = bytes.size();
+        std::string line = bytes.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!addLine(line, number, inputs, walkthrough)) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+int replayWalkthrough(const Walkthrough& walkthrough, LinePlayer play, std::FILE* report) {
+    std::FILE* in = writeInputLines(walkthrough);
+    std::FILE* out = std::tmpfile();
+    Played played;
+    bool ran = in != nullptr && out != nullptr && runGame(play, in, out, played.waitStatus);
+    if (ran) splitReplies(out, played);
+    if (in != nullptr) std::fclose(in);
+    if (out != nullptr) std::fclose(out);
+    if (!ran) {
+        std::fprintf(stderr, "mwk: the game cannot be run: %s\n", std::strerror(errno));
+        return 2;
+    }
+    return check(walkthrough, played, report);
+}
