@@ -56,15 +56,6 @@ struct Game {
     TempWorkDir dir;
 };
 
-// The folder's entries, sorted.
-std::vector<std::string> entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // True when `text` shows on a row below the first row holding `marker`.
 bool shownBelow(const TerminalSession& session, const std::string& marker,
                 const std::string& text) {
@@ -133,7 +124,7 @@ TEST(SavedGameAtTheKeyboard, ASaveThatCannotBeWrittenIsReportedAndKeepsTheOldOne
     EXPECT_FALSE(session.findText("Игра сохранена")) << session.screenText();
     EXPECT_EQ(old, game.dir.read("save.dat"));
     EXPECT_EQ((std::vector<std::string>{"save.dat", "scenes.dat", "verbs.dat"}),
-              entries(game.dir.path()));
+              folderEntries(game.dir.path()));
 }
 
 // An installed game: a copy of the program and a game folder "lighthouse" the
@@ -190,7 +181,7 @@ TEST(SavedGameAtTheKeyboard, AnInstalledGameSavesInThePlayersFolderAndLoadsFromT
     ASSERT_TRUE(session.enterCommand(Load, "Загрузка прошла успешно")) << session.screenText();
     EXPECT_TRUE(session.enterCommand(Inventory, "Ваш инвентарь: камень.")) << session.screenText();
     EXPECT_TRUE(session.enterCommand(Help, "Ваш счет: 5")) << session.screenText();
-    EXPECT_EQ((std::vector<std::string>{"scenes.dat", "verbs.dat"}), entries(installed.game));
+    EXPECT_EQ((std::vector<std::string>{"scenes.dat", "verbs.dat"}), folderEntries(installed.game));
     EXPECT_EQ(verbs, installed.root.read("lighthouse/verbs.dat"));
     EXPECT_EQ(scenes, installed.root.read("lighthouse/scenes.dat"));
 }

@@ -68,15 +68,6 @@ void writeFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// The folder's entries, sorted.
-std::vector<std::string> entries(const std::string& folder) {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // An installed game: the game folder "lighthouse", which the player cannot
 // write (unless `writable`), and the player's home, both in a folder every
 // user can enter. The player is nobody when the tests run as root.
@@ -129,15 +120,15 @@ struct InstalledGame {
 
 TEST(PlayersFolder, TakesTheSavesOfAGameFolderThePlayerCannotWrite) {
     InstalledGame installed;
-    std::vector<std::string> shipped = entries(installed.game);
+    std::vector<std::string> shipped = folderEntries(installed.game);
     ASSERT_EQ(1, installed.play([] { return saveWorld(7); }));
     EXPECT_EQ(saveOf(7), readFile(installed.playerFolder() + "/save.dat"));
     EXPECT_EQ(7, installed.play(loadedScore));  // as the program started again finds it
 
     ASSERT_EQ(1, installed.play([] { return saveWorld(9); }));
     EXPECT_EQ(9, installed.play(loadedScore));
-    EXPECT_EQ(std::vector<std::string>{"save.dat"}, entries(installed.playerFolder()));
-    EXPECT_EQ(shipped, entries(installed.game));
+    EXPECT_EQ(std::vector<std::string>{"save.dat"}, folderEntries(installed.playerFolder()));
+    EXPECT_EQ(shipped, folderEntries(installed.game));
     EXPECT_EQ("the world\n", readFile(installed.game + "/scenes.dat"));
     // Every folder the first save made is the player's own.
     for (const char* made :
@@ -189,8 +180,8 @@ TEST(PlayersFolder, WithoutAHomeTheSaveFailsAndNothingIsWritten) {
         return saveWorld(7);
     });
     EXPECT_EQ(0, saved);
-    EXPECT_EQ(std::vector<std::string>{"scenes.dat"}, entries(installed.game));
-    EXPECT_TRUE(entries(installed.home).empty());
+    EXPECT_EQ(std::vector<std::string>{"scenes.dat"}, folderEntries(installed.game));
+    EXPECT_TRUE(folderEntries(installed.home).empty());
 }
 
 TEST(PlayersFolder, LoadingReadsThePlayersSaveWhenThereIsOneElseTheGameFolders) {
@@ -259,7 +250,7 @@ TEST(SaveGame, LinksPlantedAtItsNamesLeaveTheirTargetsAlone) {
         const std::vector<std::string> left = {"elsewhere",           "save.dat",
                                                "save.dat.pending",    "save.dat.tmp.AAAAAA",
                                                "save.dat.tmp.Dangle", "save.dat.tmp.zzzzzz"};
-        EXPECT_EQ(left, entries(dir.path()));  // no temporary file of its own is left
+        EXPECT_EQ(left, folderEntries(dir.path()));  // no temporary file of its own is left
     }
 }
 
@@ -286,7 +277,7 @@ TEST(SaveGame, RemovesTheTemporaryFilesOfInterruptedSavesAndNothingElse) {
     EXPECT_TRUE(isLinkTo("save.dat.tmp.Link00", "save.dat.tmp.Ab12Cd"));
     EXPECT_TRUE(fs::is_directory("save.dat.tmp.Subdir"));
     EXPECT_EQ(saveOf(6), dir.read("save.dat"));
-    EXPECT_EQ(std::size(keptFiles) + 3, entries(dir.path()).size());
+    EXPECT_EQ(std::size(keptFiles) + 3, folderEntries(dir.path()).size());
 }
 
 TEST(SaveGame, TheNewSaveIsReadableByAllButForTheUmask) {

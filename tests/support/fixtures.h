@@ -3,10 +3,14 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 // CP866 bytes of a UTF-8 text, and back (through the C library's iconv).
 std::string toCp866(const std::string& utf8);
 std::string toUtf8(const std::string& cp866);
+
+// The names in a folder, sorted.
+std::vector<std::string> folderEntries(const std::string& folder);
 
 // Makes a fresh temporary directory the working directory for its lifetime
 // and removes it afterwards.
