@@ -1,5 +1,5 @@
 #include "shell/shell.h"
 
-int main() {
-    return runProgram();
+int main(int argc, char** argv) {
+    return runProgram(argc, argv);
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ui/colour_scheme.h"
 #include "ui/terminal.h"
 #include "world/tokens.h"
 
@@ -11,27 +12,35 @@ Settings settings;
 namespace {
 
 constexpr const char* ConfigPath = "mwk.cfg";
-constexpr int FirstFileColour = 10;  // pair n uses colours 8 + 2n and 9 + 2n
 
 // The built-in colours of pairs 1 to 3, used without the file and for every
 // pair the file stops short of.
-constexpr short BuiltInForeground[] = {COLOR_WHITE, COLOR_RED, COLOR_GREEN};
-
 void defineBuiltInPairs(int firstPair) {
-    for (int pair = firstPair; pair <= SystemPair; ++pair)
-        definePair(pair, BuiltInForeground[pair - NormalPair], COLOR_BLUE);
+    for (int pair = firstPair; pair <= SystemPair; ++pair) {
+        PairColours colours = builtInPairColours(pair);
+        definePair(pair, colours.foreground, colours.background);
+    }
 }
 
-// Reads the six numbers of pair `pair`, redefines its two colours and the pair.
-// False, with nothing defined, when the file ends or a number is malformed.
+// Defines pair `pair` from the file's two colours: redefined where the
+// terminal can, else the nearest colours it has.
+void defineFilePair(int pair, Rgb foreground, Rgb background) {
+    TerminalColours terminal = {terminalColours(), canRedefineColours()};
+    PairColours colours = filePairColours(pair, foreground, background, terminal);
+    if (redefinesFileColours(terminal)) {
+        defineColour(colours.foreground, foreground.red, foreground.green, foreground.blue);
+        defineColour(colours.background, background.red, background.green, background.blue);
+    }
+    definePair(pair, colours.foreground, colours.background);
+}
+
+// Reads the six numbers of pair `pair` and defines the pair. False, with
+// nothing defined, when the file ends or a number is malformed.
 bool readPairColours(TokenReader& reader, int pair) {
     int32_t rgb[6];
     for (int32_t& value : rgb)
         if (!readNumber(reader, value)) return false;
-    int foreground = FirstFileColour + 2 * (pair - NormalPair);
-    defineColour(foreground, rgb[0], rgb[1], rgb[2]);
-    defineColour(foreground + 1, rgb[3], rgb[4], rgb[5]);
-    definePair(pair, foreground, foreground + 1);
+    defineFilePair(pair, Rgb{rgb[0], rgb[1], rgb[2]}, Rgb{rgb[3], rgb[4], rgb[5]});
     return true;
 }
 
@@ -76,8 +85,10 @@ void readSettingsFile(TokenReader& reader) {
 }  // namespace
 
 void readConfiguration() {
+    bool russianLayout = settings.russianLayout;  // from the command line
     settings = Settings{};
     settings.casualMode = true;
+    settings.russianLayout = russianLayout;
     TokenReader reader;
     if (!openTokens(reader, ConfigPath)) {
         defineBuiltInPairs(NormalPair);

@@ -8,6 +8,7 @@ struct Settings {
     bool defaultReplyOn;
     char defaultReply[DefaultReplySize];  // CP866 words, each followed by one space
     bool casualMode;
+    bool russianLayout;  // Cyrillic letters typed are taken as they are
 };
 
 extern Settings settings;

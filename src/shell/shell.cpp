@@ -1,6 +1,10 @@
 #include "shell/shell.h"
 
+#include <unistd.h>
+
+#include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "interp/interpreter.h"
@@ -75,6 +79,7 @@ bool createWindow(WINDOW*& window, int rows, int top) {
     bool fits = screenTop >= 0 && screenTop + rows <= LINES && areaLeft() >= 0 &&
                 areaLeft() + AreaColumns <= COLS;
     window = fits ? newwin(rows, AreaColumns, screenTop, areaLeft()) : nullptr;
+    if (window != nullptr) keepWindowPlace(window, rows, AreaColumns, top, 0);
     return window != nullptr;
 }
 
@@ -193,22 +198,49 @@ int endProgram(ExitStatus status) {
     return status;
 }
 
+// Ends the program on a terminal too small for the game area and says why,
+// once the terminal is back to normal.
+int endTooSmall() {
+    int rows = LINES;
+    int columns = COLS;
+    stopTerminal();
+    std::fprintf(stderr, "mwk: the terminal is %d×%d; the game needs at least %d×%d\n", columns,
+                 rows, AreaColumns, AreaRows);
+    return NoWindow;
+}
+
+// Ends the program when there is no world to play, naming what is missing.
+int endWithoutScenes() {
+    stopTerminal();
+    char folder[PATH_MAX];
+    std::fprintf(stderr, "mwk: no %s in %s\n", SceneFileName,
+                 getcwd(folder, sizeof folder) != nullptr ? folder : ".");
+    return NormalExit;
+}
+
+// The command line: --russian-layout is the one option.
+void readArguments(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--russian-layout") == 0) settings.russianLayout = true;
+}
+
 }  // namespace
 
-int runProgram() {
+int runProgram(int argc, char** argv) {
     setStartValues();
+    readArguments(argc, argv);
     startTerminal();
     installInterruptHandler();
     refresh();
     selectedVerb = 0;
     game.score = 0;
     readConfiguration();
-    if (!createWindows()) return endProgram(NoWindow);
+    if (!createWindows()) return endTooSmall();
     game.lastOutputRow = getmaxy(OutputWindow) - 2;
     prepareOutputWindow();
     resetPlayState();
     loadVerbs();
-    if (loadScenes() == SceneFileMissing) return endProgram(NormalExit);
+    if (loadScenes() == SceneFileMissing) return endWithoutScenes();
     showFirstScreen();
     runCommandLoop();
     sayGoodbye();

@@ -10,8 +10,8 @@ extern WINDOW* OutputWindow;
 extern WINDOW* InputWindow;
 extern WINDOW* MenuWindow;
 
-// Runs the whole program and returns its exit status.
-int runProgram();
+// Runs the whole program with its command line and returns its exit status.
+int runProgram(int argc, char** argv);
 
 // The SIGINT handler: the program ends at the next key read, with status 0.
 void onInterrupt(int signal);

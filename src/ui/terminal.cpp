@@ -1,13 +1,13 @@
 #include "ui/terminal.h"
 
-#include <langinfo.h>
-
+#include <climits>
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
 
+#include "ui/charset.h"
 #include "ui/cp866.h"
 
 namespace {
@@ -37,16 +37,110 @@ void writeWide(WINDOW* window, int row, int column, const char* text, std::size_
     }
 }
 
+// The game area, and a window's place in it.
+constexpr int AreaRows = 25;
+constexpr int AreaColumns = 80;
+constexpr int MaxPlacedWindows = 4;
+
+// A window of the game area with its place there, and a copy of its contents
+// that survives the library cutting the window down to a smaller terminal.
+struct PlacedWindow {
+    WINDOW* window;
+    int rows;
+    int columns;
+    int top;
+    int left;
+    WINDOW* copy;
+};
+
+PlacedWindow placedWindows[MaxPlacedWindows];
+int placedCount = 0;
+bool copiesHeld = false;  // the terminal changed its size since the copies were taken
+
+// Copies every window's contents, unless a resize is being dealt with and the
+// copies are the last good ones.
+void keepCopies() {
+    if (copiesHeld) return;
+    for (int i = 0; i < placedCount; ++i) {
+        PlacedWindow& placed = placedWindows[i];
+        if (placed.copy == nullptr) placed.copy = newpad(placed.rows, placed.columns);
+        if (placed.copy != nullptr)
+            copywin(placed.window, placed.copy, 0, 0, 0, 0, placed.rows - 1, placed.columns - 1,
+                    FALSE);
+    }
+}
+
+bool areaFits() {
+    return LINES >= AreaRows && COLS >= AreaColumns;
+}
+
+// Puts a window back at its full size and place in the area centred anew, with
+// the contents it had before the resize. Moved to the corner first, where any
+// size up to the area's fits.
+void putBack(PlacedWindow& placed) {
+    mvwin(placed.window, 0, 0);
+    wresize(placed.window, placed.rows, placed.columns);
+    mvwin(placed.window, (LINES - AreaRows) / 2 + placed.top,
+          (COLS - AreaColumns) / 2 + placed.left);
+    if (placed.copy != nullptr)
+        copywin(placed.copy, placed.window, 0, 0, 0, 0, placed.rows - 1, placed.columns - 1, FALSE);
+}
+
+// Redraws the whole terminal: blank around the area, every window in place.
+void redrawArea() {
+    for (int i = 0; i < placedCount; ++i) putBack(placedWindows[i]);
+    copiesHeld = false;
+    werase(stdscr);
+    clearok(stdscr, TRUE);
+    wnoutrefresh(stdscr);
+    for (int i = 0; i < placedCount; ++i) {
+        touchwin(placedWindows[i].window);
+        wnoutrefresh(placedWindows[i].window);
+    }
+    doupdate();
+}
+
+// One line in the middle of a blank terminal saying how big it must be.
+void showSizeNeeded() {
+    const char* line = "Нужно окно не меньше 80 на 25"_cp;
+    int column = (COLS - static_cast<int>(std::strlen(line))) / 2;
+    werase(stdscr);
+    writeText(stdscr, LINES / 2, column < 0 ? 0 : column, line);
+    wrefresh(stdscr);
+}
+
+// Waits, whatever keys come, until the terminal changes its size again or an
+// interrupt is requested.
+void waitForResize() {
+    int key;
+    do key = wgetch(stdscr);
+    while (key != KEY_RESIZE && !interruptRequested);
+}
+
+// After the terminal changed its size: the area redrawn where it fits, else
+// the size it needs shown until it fits again.
+void followResize() {
+    copiesHeld = true;
+    while (!areaFits() && !interruptRequested) {
+        showSizeNeeded();
+        waitForResize();
+    }
+    if (!interruptRequested) redrawArea();
+}
+
 }  // namespace
 
+void keepWindowPlace(WINDOW* window, int rows, int columns, int top, int left) {
+    if (placedCount < MaxPlacedWindows)
+        placedWindows[placedCount++] = {window, rows, columns, top, left, nullptr};
+}
+
 void chooseTerminalCharset() {
-    const char* codeset = nl_langinfo(CODESET);
-    unicodeTerminal = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+    unicodeTerminal = localeShowsCyrillic();
 }
 
 void startTerminal() {
-    std::setlocale(LC_ALL, "");
-    chooseTerminalCharset();
+    unicodeTerminal = chooseCharset() != ByteCharset;
     initscr();
     start_color();
     use_default_colors();
@@ -97,8 +191,30 @@ void definePair(int pair, int foreground, int background) {
               static_cast<short>(background));
 }
 
-int readKey(WINDOW* window) {
+// A key, with a character beyond ASCII decoded from the locale's bytes into
+// KeyUnicode plus its code point; bytes that make no character give KeyNone.
+int wideKey(WINDOW* window) {
     int key = wgetch(window);
+    if (key == ERR) return KeyNone;
+    std::mbstate_t state{};
+    for (int bytes = 1; key >= 0x80 && key <= 0xFF && bytes <= MB_LEN_MAX; ++bytes) {
+        char byte = static_cast<char>(key);
+        wchar_t character = 0;
+        std::size_t result = std::mbrtowc(&character, &byte, 1, &state);
+        if (result == static_cast<std::size_t>(-1)) return KeyNone;
+        if (result != static_cast<std::size_t>(-2)) return KeyUnicode + static_cast<int>(character);
+        key = wgetch(window);
+    }
+    return key >= 0x80 && key <= 0xFF ? KeyNone : key;
+}
+
+int readKey(WINDOW* window) {
+    keepCopies();
+    int key = wideKey(window);
+    if (key == KEY_RESIZE) {
+        followResize();
+        key = KeyNone;  // a resize is no key press
+    }
     if (interruptRequested) {
         endwin();
         std::exit(0);
@@ -109,11 +225,17 @@ int readKey(WINDOW* window) {
             return KeyBackspace;
         case KEY_ENTER:
             return KeyEnter;
-        case ERR:
-            return KeyNone;
         default:
             return key;
     }
+}
+
+int terminalColours() {
+    return COLORS;
+}
+
+bool canRedefineColours() {
+    return can_change_color();
 }
 
 void requestInterrupt() {

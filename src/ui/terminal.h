@@ -11,9 +11,9 @@
 #endif
 #include <ncursesw/curses.h>
 
-// Takes the character set from the locale (LC_ALL from the environment) and
-// starts curses: colours with the terminal's defaults, cbreak, no echo, no
-// cursor.
+// Takes the character set from the locale (the environment's, or C.UTF-8
+// where that cannot show Cyrillic) and starts curses: colours with the terminal's defaults, cbreak,
+// no echo, no cursor.
 void startTerminal();
 
 // Chooses the output character set from the current locale. startTerminal
@@ -54,7 +54,22 @@ constexpr int KeyNone = -1;  // the read timed out
 constexpr int KeyLeft = KEY_LEFT;
 constexpr int KeyRight = KEY_RIGHT;
 
-// Reads one key from the window (its time-out applies); -1 when none came.
+// A character key beyond ASCII (a letter of a Russian layout): this plus its
+// Unicode code point.
+constexpr int KeyUnicode = 0x1000000;
+
+// Records where the window lies in the 25 x 80 game area: when the terminal
+// changes its size, key reads put it back there, re-centred, with what it
+// held, or say how big the terminal must be until it is.
+void keepWindowPlace(WINDOW* window, int rows, int columns, int top, int left);
+
+// What the terminal can do with colours: how many it has and whether their
+// values can be redefined.
+int terminalColours();
+bool canRedefineColours();
+
+// Reads one key from the window (its time-out applies); -1 when none came,
+// and after a resize, which is never a key press.
 // An interrupt requested meanwhile ends the program here, with status 0 and
 // the terminal restored.
 int readKey(WINDOW* window);

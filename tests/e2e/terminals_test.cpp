@@ -168,7 +168,7 @@ TEST(Resize, ShrinkingBelowTheAreaAndBackRestoresEveryBand) {
     ASSERT_TRUE(session.waitForText("щщщ")) << session.screenText();
 
     session.resize(22, 80);
-    ASSERT_TRUE(session.waitForText("80×25")) << session.screenText();
+    ASSERT_TRUE(session.waitForText("Нужно окно не меньше 80 на 25")) << session.screenText();
     EXPECT_FALSE(session.findText(TitleText)) << session.screenText();
     EXPECT_TRUE(session.running());
 
@@ -177,7 +177,7 @@ TEST(Resize, ShrinkingBelowTheAreaAndBackRestoresEveryBand) {
     EXPECT_TRUE(session.rowReads(0, indent(33, TitleText)));
     EXPECT_TRUE(session.rowReads(3, indent(2, RoomText)));
     EXPECT_EQ(session.background(24, 79), "blue");
-    EXPECT_FALSE(session.findText("80×25")) << session.screenText();
+    EXPECT_FALSE(session.findText("80 на 25")) << session.screenText();
     ASSERT_TRUE(session.waitForText("щщщ")) << session.screenText();
     EXPECT_EQ(session.findText("щщщ")->row, InputRow);
 
@@ -205,8 +205,8 @@ TEST(Resize, OutputStaysEightyColumnsWideOnAWiderTerminal) {
     TerminalSession session(world.dir.path());
     ASSERT_TRUE(session.waitForText(RoomText)) << session.screenText();
     session.resize(25, 100);
-    ASSERT_TRUE(session.rowReads(2, indent(10 + 33, TitleText)));
-    ASSERT_TRUE(session.enterCommand("qqq", "переносится")) << session.screenText();
+    ASSERT_TRUE(session.rowReads(0, indent(10 + 33, TitleText)));
+    ASSERT_TRUE(session.enterCommand("qqq", "Этот ответ")) << session.screenText();
     for (int row = 0; row < 25; ++row) {
         EXPECT_EQ(session.background(row, 9), "default") << row;
         EXPECT_EQ(session.background(row, 90), "default") << row;
@@ -215,8 +215,7 @@ TEST(Resize, OutputStaysEightyColumnsWideOnAWiderTerminal) {
         for (int column = 90; column < 100; ++column)
             EXPECT_EQ(session.cell(row, column).chars[0], 0u) << row << "," << column;
     auto reply = session.findText("Этот ответ");
-    ASSERT_TRUE(reply);
-    EXPECT_EQ(session.findText("переносится")->row, reply->row + 1) << session.screenText();
+    EXPECT_NE(session.cell(reply->row, 89).chars[0], 0u) << session.screenText();
 }
 
 TEST(Resize, IsNoKeyPressForTheFarewell) {
