@@ -1,14 +1,12 @@
-// The configuration reader on any mwk.cfg; it defines colours, so it runs on
-// an off-screen curses screen.
+// The configuration reader on any mwk.cfg.
 #include <cstring>
 
 #include "fuzz_checks.h"
 #include "fuzz_support.h"
-#include "shell/config.h"
+#include "world/config.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     enterScratchDirectory(argc, argv);
-    openOffscreenScreen();
     leaveScratchDirectory();
     return 0;
 }

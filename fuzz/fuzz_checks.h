@@ -27,8 +27,6 @@ inline void checkVerbs() {
         const Verb& verb = game.verbs[v];
         require(verb.index == v, "verb index");
         require(verb.slotCount >= 0 && verb.slotCount <= MaxSlots, "slotCount");
-        require(verb.firstForm >= 0 && verb.firstForm < NameFormCount, "firstForm");
-        require(verb.secondForm >= 0 && verb.secondForm < NameFormCount, "secondForm");
         require(terminated(verb.name), "verb name");
         for (const auto& slot : verb.slotWords) require(terminated(slot), "slot word");
     }
@@ -58,19 +56,25 @@ inline void checkScenes() {
     }
 }
 
-// Scene 0's carried records are rebuilt from their home scenes as they stand,
-// and scene 0 is itself the home of what was carried from the start: a load
-// may copy other texts into them than the load before did. True when their
-// ids and states, and everything else, are as in `before`.
+// True when scene 0 lists the same carried things as `before`: as many
+// records, with the same name forms in the same order.
+inline bool sameCarriedNames(const Scene& before) {
+    const Scene& carried = game.scenes[0];
+    if (carried.objnum != before.objnum || carried.objnum < 0 || carried.objnum > MaxObjects)
+        return false;
+    for (int o = 0; o < carried.objnum; ++o)
+        if (std::memcmp(carried.objects[o].nameForms, before.objects[o].nameForms,
+                        sizeof before.objects[o].nameForms) != 0)
+            return false;
+    return true;
+}
+
+// A load rebuilds each carried record from its inventory entry: the record
+// of its home scene, or for a thing carried from the start, scene 0's record
+// as the scene file gave it. So a save and a load of a loaded game give back
+// scene 0 byte for byte, names, descriptions, ids and states included.
 inline bool sameCarried(const Scene& before) {
-    static Scene carried;
-    carried = game.scenes[0];
-    for (int o = 0; o < carried.objnum && o < MaxObjects; ++o) {
-        const SceneObject& was = before.objects[o];
-        if (carried.objects[o].id != was.id || carried.objects[o].state != was.state) return false;
-    }
-    std::memcpy(carried.objects, before.objects, sizeof carried.objects);
-    return std::memcmp(&carried, &before, sizeof carried) == 0;
+    return std::memcmp(&game.scenes[0], &before, sizeof before) == 0;
 }
 
 // True when the game holds what a load had left in it: the same place, score,

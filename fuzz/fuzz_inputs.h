@@ -6,12 +6,13 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "interp/interpreter.h"
-#include "shell/config.h"
-#include "ui/cp866.h"
-#include "ui/input_line.h"
+#include "ui/line_mode.h"
+#include "world/config.h"
+#include "world/cp866.h"
 #include "world/world.h"
 
 // A run of input bytes.
@@ -86,36 +87,47 @@ void forEachCommand(const uint8_t* data, size_t size, Run run) {
     }
 }
 
-// Plays one command the way the main loop does: the answer to any y/n
-// question is queued first and whatever it left unread is drained afterwards,
-// so no wait blocks (the window's reads must not wait); the row counter is
-// brought back onto the last output row. False when the game has ended.
-inline bool playCommand(FuzzedCommand& command, int& outputRow, WINDOW* window) {
-    settings.wordWrap = command.wordWrap;
-    ungetch(command.answerKey);
-    setPair(window, NormalPair);
-    int goOn = interpretCommand(command.input, outputRow, window);
-    while (wgetch(window) != ERR) {
-    }
-    for (; outputRow > game.lastOutputRow; --outputRow) scrollUp(window);
-    return goOn != 0;
+// The command the fuzz front end hands over next.
+inline FuzzedCommand pendingCommand;
+
+inline void readPendingCommand(InputWords& input) {
+    flushLineOutput();
+    input = pendingCommand.input;
 }
 
-// Plays every command line of the input from the first output row.
-inline void playCommands(const uint8_t* data, size_t size, WINDOW* window) {
-    int outputRow = 3;
-    forEachCommand(data, size,
-                   [&](FuzzedCommand command) { return playCommand(command, outputRow, window); });
+inline bool answerPendingQuestion(const char*) {
+    return pendingCommand.answerKey == 'y';
+}
+
+// The line mode on /dev/null, taking its commands and answers from the input
+// instead of a stream.
+inline void useFuzzFrontEnd() {
+    static std::FILE* none = std::fopen("/dev/null", "r");
+    static std::FILE* nowhere = std::fopen("/dev/null", "w");
+    useLineOutput(none, nowhere);
+    gameOutput.readCommand = readPendingCommand;
+    gameOutput.askYesNo = answerPendingQuestion;
+}
+
+// Plays one command the way the main loop does. False when the game has ended.
+inline bool playFuzzedCommand(const FuzzedCommand& command) {
+    settings.wordWrap = command.wordWrap;
+    pendingCommand = command;
+    return playCommand();
+}
+
+// Plays every command line of the input.
+inline void playCommands(const uint8_t* data, size_t size) {
+    forEachCommand(data, size, [](FuzzedCommand command) { return playFuzzedCommand(command); });
 }
 
 // Shows a game just loaded the way the player would look at it: the scene
 // description, then the inventory.
-inline void showLoadedGame(WINDOW* window) {
+inline void showLoadedGame() {
     for (const char* word : {"осмотреться"_cp, "инвентарь"_cp}) {
         FuzzedCommand command{};
         std::strncpy(command.input.words[0], word, WordSize - 1);
         command.answerKey = 'n';
-        int outputRow = 3;
-        playCommand(command, outputRow, window);
+        playFuzzedCommand(command);
     }
 }

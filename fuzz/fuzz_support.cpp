@@ -146,29 +146,6 @@ void writeFuzzFile(const char* name, const uint8_t* data, size_t size) {
     std::fclose(file);
 }
 
-void openOffscreenScreen() {
-    std::setlocale(LC_ALL, "C.UTF-8");
-    chooseTerminalCharset();
-    setenv("LINES", "25", 1);
-    setenv("COLUMNS", "80", 1);
-    std::FILE* output = std::fopen("/dev/null", "w");
-    std::FILE* input = std::fopen("/dev/null", "r");
-    if (output == nullptr || input == nullptr) giveUp("/dev/null");
-    SCREEN* screen = newterm("xterm-256color", output, input);
-    if (screen == nullptr) giveUp("newterm");
-    set_term(screen);
-    start_color();
-}
-
-WINDOW* newOffscreenWindow() {
-    WINDOW* window = newwin(25, 80, 0, 0);
-    if (window == nullptr) giveUp("newwin");
-    scrollok(window, TRUE);
-    keypad(window, TRUE);
-    wtimeout(window, 0);
-    return window;
-}
-
 void copyDemoFile(const char* name) {
     char path[512];
     std::snprintf(path, sizeof path, "%s/demo/%s", MWK_GAMES_DIR, name);
@@ -205,5 +182,4 @@ void restoreWorld() {
     game.sceneCount = rememberedWorld.sceneCount;
     std::memcpy(game.verbs, rememberedWorld.verbs, sizeof game.verbs);
     game.verbCount = rememberedWorld.verbCount;
-    game.lastOutputRow = rememberedWorld.lastOutputRow;
 }

@@ -1,12 +1,10 @@
 // What the fuzz targets set up once per process: a private working directory
-// for the files the readers expect, an off-screen curses screen, and the demo
+// for the files the readers expect, and the demo
 // game loaded and remembered so that each input starts from the same world.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-
-#include "ui/terminal.h"
 
 // Makes a fresh temporary directory, removed when the process exits normally,
 // and enters it for the set-up that follows; leaveScratchDirectory goes back.
@@ -28,13 +26,6 @@ struct InScratchDirectory {
 
 // Writes the bytes into `name` in the working directory, replacing the file.
 void writeFuzzFile(const char* name, const uint8_t* data, size_t size);
-
-// Starts a 25 x 80 curses screen that draws to /dev/null, with colours.
-void openOffscreenScreen();
-
-// A window over the whole off-screen screen that scrolls and whose key reads
-// never wait.
-WINDOW* newOffscreenWindow();
 
 // Copies the demo game's file `name` from the build tree into the working
 // directory.

@@ -10,8 +10,6 @@
 
 namespace {
 
-WINDOW* window;
-
 // The game as a load left it, the scenes in use only.
 struct LoadedGame {
     int32_t currentScene;
@@ -32,10 +30,8 @@ void keepLoadedGame() {
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     enterScratchDirectory(argc, argv);
-    openOffscreenScreen();
-    window = newOffscreenWindow();
+    useFuzzFrontEnd();
     loadDemoWorld();
-    game.lastOutputRow = getmaxy(window) - 2;
     rememberWorld();
     leaveScratchDirectory();
     return 0;
@@ -47,10 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFuzzFile("save.dat", data, size);
     if (loadGame() == 0) return 0;
     checkScenes();
-    showLoadedGame(window);
+    showLoadedGame();
     keepLoadedGame();
     require(saveGame() == 1, "save after a load");
     require(loadGame() == 1, "load of a save just written");
+    require(sameCarriedNames(loaded.scenes[0]), "a save and a load give back the carried names");
     require(sameLoadedGame(loaded.currentScene, loaded.score, loaded.inventory, loaded.scenes),
             "a save and a load give back the game");
     return 0;

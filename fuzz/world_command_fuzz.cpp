@@ -7,26 +7,18 @@
 #include "fuzz_checks.h"
 #include "fuzz_inputs.h"
 #include "fuzz_support.h"
-#include "shell/config.h"
+#include "world/config.h"
 #include "world/saved_game.h"
 #include "world/verb_file.h"
 
-namespace {
-
-WINDOW* window;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     enterScratchDirectory(argc, argv);
-    openOffscreenScreen();
-    window = newOffscreenWindow();
+    useFuzzFrontEnd();
     copyDemoFile("mwk.cfg");
     readConfiguration();
     copyDemoFile("verbs.dat");
     resetGameState();
     loadVerbs();
-    game.lastOutputRow = getmaxy(window) - 2;
     leaveScratchDirectory();
     return 0;
 }
@@ -41,6 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     game.score = 0;
     restartGame();
     checkScenes();
-    playCommands(parts.after.data, parts.after.size, window);
+    playCommands(parts.after.data, parts.after.size);
     return 0;
 }

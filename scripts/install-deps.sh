@@ -1,14 +1,18 @@
 #!/bin/sh
-# Installs the Debian packages the build (and, with --tests, the tests) need,
-# when they are missing. Run as root.
+# Installs the Debian packages the build needs, when they are missing; with
+# --tests, what the tests need too; with --web, what the browser build and its
+# tests need. Run as root.
 set -eu
-packages="cmake make g++ pkg-config libncurses-dev iconv"
-if [ "${1:-}" = "--tests" ]; then
-  packages="$packages libgtest-dev libbenchmark-dev libvterm-dev clang libclang-rt-14-dev"
-fi
+packages="cmake make g++ pkg-config libncurses-dev"
+for option in "$@"; do
+  case "$option" in
+    --tests) packages="$packages libgtest-dev libbenchmark-dev libvterm-dev clang libclang-rt-14-dev graphviz" ;;
+    --web) packages="$packages emscripten python3 chromium chromium-driver python3-selenium" ;;
+    *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
+  esac
+done
 missing=""
 for p in $packages; do
-  [ "$p" = iconv ] && { command -v iconv >/dev/null 2>&1 || missing="$missing libc-bin"; continue; }
   dpkg -s "$p" >/dev/null 2>&1 || missing="$missing $p"
 done
 if [ -n "$missing" ]; then

@@ -1,11 +1,12 @@
 #!/bin/sh
-# Builds the program and the demo game, then plays it in the build tree, where
-# a save never touches the repository.
+# Builds the program and the games (nothing else: no tests), then plays the
+# demo, or the game named, in the build tree, where a save never touches the
+# repository.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j2 >/dev/null
+cmake --build build -j2 --target mwk games >/dev/null
 game="${1:-demo}"
 [ -d "build/games/$game" ] || game=starter
 # The game needs an 80 x 25 terminal; say so before it starts rather than

@@ -2,8 +2,9 @@
 
 #include <cstdint>
 
+#include "interp/game_output.h"
+#include "interp/printers.h"
 #include "interp/tables.h"
-#include "ui/output.h"
 
 namespace {
 
@@ -162,6 +163,18 @@ void applyItemChanges(const Action& action) {
     }
 }
 
+// Adds the points to the game's score, stopping at the largest score rather
+// than wrapping round to a negative one.
+void creditScore(int32_t points) {
+    int64_t total = static_cast<int64_t>(game.score) + points;
+    game.score = total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+}
+
+// An action earns its points each time it runs, except a repeatable one.
+bool earnsPoints(const Action& action) {
+    return action.score > 0 && action.state != RepeatableDone;
+}
+
 // One-time and repeatable actions note that they have run.
 void stepState(Action& action) {
     if (action.state == Pending) action.state = Done;
@@ -197,10 +210,15 @@ bool conditionsHold(const Action& action) {
     return true;
 }
 
-ActionResult performAction(Action& action, int& outputRow, WINDOW* window) {
+ActionResult performAction(Action& action) {
     stepState(action);
     ActionResult result = applyEffects(action);
     if (result == Performed) applyItemChanges(action);
-    printActionText(action, window, outputRow);
+    printActionText(action);
+    if (earnsPoints(action)) {
+        printScoreLine(action.score);
+        creditScore(action.score);
+    }
+    gameOutput.newRow();
     return result;
 }

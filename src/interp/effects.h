@@ -12,6 +12,7 @@ int findObjectById(int sceneIndex, int id);
 // True when every condition of the action holds.
 bool conditionsHold(const Action& action);
 
-// Runs the action: state step, effects, item transfers, text and score.
-// Returns Performed, or GameOver when an effect ended the game.
-ActionResult performAction(Action& action, int& outputRow, WINDOW* window);
+// Runs the action: state step, effects, item transfers, its text and, when it
+// earns points, the score line, crediting them. Returns Performed, or GameOver
+// when an effect ended the game.
+ActionResult performAction(Action& action);

@@ -4,14 +4,13 @@
 
 #include "interp/effects.h"
 #include "interp/interpreter.h"
+#include "interp/printers.h"
 #include "interp/tables.h"
-#include "ui/cp866.h"
-#include "ui/output.h"
+#include "world/cp866.h"
 
 namespace {
 
 constexpr int EchoSize = 256;
-constexpr int FallbackSize = 255;
 constexpr int MaxPatternLength = MaxWords - 1;  // typed words after the verb word
 constexpr int PlaceholderCount = 2;
 
@@ -105,38 +104,28 @@ bool actionFits(const Action& action, const Verb& command, const InputWords& inp
     return templateFits(command, length, input, swapped, nullptr) || fits;
 }
 
-// Writes a line in the highlight colour at the current row and moves on.
-void printHighlighted(const char* text, int& outputRow, WINDOW* window) {
-    setPair(window, HighlightPair);
-    printAt(text, window, outputRow, 0);
-    advanceRow(outputRow, window);
-    setPair(window, NormalPair);
-}
-
 // When no action fitted: one "Не получается " line for each object of the
 // scene whose accusative the last typed word abbreviates.
-ActionResult tryFallback(const Scene& scene, int& outputRow, const InputWords& input,
-                         WINDOW* window) {
+ActionResult collectFallback(const Scene& scene, const InputWords& input, FallbackLines& fallback) {
     int last = inUse(input.closedWords, MaxWords - 1);
-    ActionResult result = NoMatch;
     for (int o = 0; o < inUse(scene.objnum, MaxObjects); ++o) {
         const char* accusative = scene.objects[o].nameForms[3];
         if (!isAbbreviationOf(input.words[last], accusative)) continue;
-        char line[FallbackSize] = {};
+        char* line = fallback.lines[fallback.count++];
+        line[0] = '\0';
         appendCut(line, FallbackSize, "Не получается "_cp);
         for (int w = 0; w <= last; ++w) {
             appendCut(line, FallbackSize, w == last ? accusative : input.words[w]);
             appendCut(line, FallbackSize, " ");
         }
-        printHighlighted(line, outputRow, window);
-        result = CannotDo;
     }
-    return result;
+    return fallback.count > 0 ? CannotDo : NoMatch;
 }
 
 }  // namespace
 
-ActionResult tryActions(Scene& scene, int& outputRow, const InputWords& input, WINDOW* window) {
+ActionResult tryActions(Scene& scene, const InputWords& input, FallbackLines& fallback) {
+    fallback.count = 0;
     const Verb* command = commandVerbOf(input.words[0]);
     if (command == nullptr) return NoMatch;
     bool echoed = false;
@@ -145,16 +134,20 @@ ActionResult tryActions(Scene& scene, int& outputRow, const InputWords& input, W
         Action& action = scene.actions[a];
         char echo[EchoSize];
         if (!actionFits(action, *command, input, echo)) continue;
-        if (!echoed) printHighlighted(echo, outputRow, window);
+        if (!echoed) printHighlighted(echo);
         echoed = true;
         if (action.state == Done) {
             noted = AlreadyDone;
         } else if (!conditionsHold(action)) {
             noted = ConditionsUnmet;
         } else {
-            return performAction(action, outputRow, window);
+            return performAction(action);
         }
     }
     if (echoed) return noted;
-    return tryFallback(scene, outputRow, input, window);
+    return collectFallback(scene, input, fallback);
+}
+
+void printFallback(const FallbackLines& fallback) {
+    for (int k = 0; k < fallback.count; ++k) printHighlighted(fallback.lines[k]);
 }

@@ -1,8 +1,7 @@
 // The action engine: finds the action of a scene that fits a typed command.
 #pragma once
 
-#include "ui/input_line.h"
-#include "ui/terminal.h"
+#include "interp/game_output.h"
 #include "world/world.h"
 
 enum ActionResult : int {
@@ -11,9 +10,23 @@ enum ActionResult : int {
     Performed = 1,
     ConditionsUnmet = 2,
     AlreadyDone = 3,
-    CannotDo = 4,  // no action fitted; "Не получается " lines were printed
+    CannotDo = 4,  // no action fitted, but the command names objects of the scene
+};
+
+constexpr int FallbackSize = 255;
+
+// The "Не получается " lines of a lookup that fitted no action, one for each
+// object of the scene the command names; kept until it is clear whether they
+// are said at all.
+struct FallbackLines {
+    char lines[MaxObjects][FallbackSize];
+    int count;
 };
 
 // Tries the command against the actions of `scene`, echoing the recognised
-// command and running the first fitting action whose conditions hold.
-ActionResult tryActions(Scene& scene, int& outputRow, const InputWords& input, WINDOW* window);
+// command and running the first fitting action whose conditions hold. When no
+// action fits, the fallback lines go into `fallback` (CannotDo) unprinted.
+ActionResult tryActions(Scene& scene, const InputWords& input, FallbackLines& fallback);
+
+// Prints the fallback lines in the highlight colour, one a row.
+void printFallback(const FallbackLines& fallback);

@@ -4,66 +4,56 @@
 #include <cstring>
 
 #include "interp/engine.h"
+#include "interp/game_output.h"
+#include "interp/printers.h"
 #include "interp/tables.h"
-#include "shell/config.h"
-#include "ui/cp866.h"
-#include "ui/output.h"
+#include "world/config.h"
+#include "world/cp866.h"
 #include "world/saved_game.h"
 
 namespace {
 
 constexpr int HelpLineSize = 1024;
-constexpr int ScoreLineSize = 20;
 constexpr int ScreenColumns = 80;
 
-// Writes a message at column 0 of the current row in the system colour and
-// moves to the next row.
-void printMessage(const char* text, int& outputRow, WINDOW* window) {
-    setPair(window, SystemPair);
-    printAt(text, window, outputRow, 0);
-    advanceRow(outputRow, window);
-}
-
-// Asks `question` and waits for the answer; true for y.
-bool confirm(const char* question, int& outputRow, WINDOW* window) {
-    printMessage(question, outputRow, window);
-    return waitYesNo(window);
+// Shows the question and waits for the answer; true for y.
+bool confirm(const char* question) {
+    return gameOutput.askYesNo(question);
 }
 
 // Describes the current scene, when it is one of the loaded scenes.
-void describeCurrentScene(int& outputRow, WINDOW* window) {
+void describeCurrentScene() {
     const Scene* here = loadedScene(game.currentScene);
-    if (here != nullptr) printSceneDescription(*here, window, outputRow);
+    if (here != nullptr) printSceneDescription(*here);
 }
 
-int leaveGame(int& outputRow, WINDOW* window) {
-    return confirm("Вы уверены? y/n"_cp, outputRow, window) ? 0 : 1;
+int leaveGame() {
+    return confirm("Вы уверены? y/n"_cp) ? 0 : 1;
 }
 
-int lookAround(int& outputRow, WINDOW* window) {
-    describeCurrentScene(outputRow, window);
+int lookAround() {
+    describeCurrentScene();
     return 1;
 }
 
-int startAgain(int& outputRow, WINDOW* window) {
-    if (!confirm("Вы уверены? y/n"_cp, outputRow, window)) return 1;
+int startAgain() {
+    if (!confirm("Вы уверены? y/n"_cp)) return 1;
     restartGame();
-    describeCurrentScene(outputRow, window);
+    describeCurrentScene();
     return 1;
 }
 
-int saveTheGame(int& outputRow, WINDOW* window) {
+int saveTheGame() {
     bool saved = saveGame() == 1;
-    printMessage(saved ? "Игра сохранена"_cp : "Ошибка при сохранении игры"_cp, outputRow, window);
+    printMessage(saved ? "Игра сохранена"_cp : "Ошибка при сохранении игры"_cp);
     return 1;
 }
 
-int loadTheGame(int& outputRow, WINDOW* window) {
-    setPair(window, SystemPair);
+int loadTheGame() {
+    gameOutput.usePair(SystemPair);
     bool loaded = loadGame() != 0;
-    printMessage(loaded ? "Загрузка прошла успешно"_cp : "Ошибка при загрузке игры"_cp, outputRow,
-                 window);
-    describeCurrentScene(outputRow, window);
+    printMessage(loaded ? "Загрузка прошла успешно"_cp : "Ошибка при загрузке игры"_cp);
+    describeCurrentScene();
     return 1;
 }
 
@@ -103,8 +93,8 @@ void appendVerbPattern(char* line, const Verb& verb) {
 }
 
 // The verb list, then the score on the row below it.
-int showHelp(int& outputRow, WINDOW* window) {
-    setPair(window, SystemPair);
+int showHelp() {
+    gameOutput.usePair(SystemPair);
     char line[HelpLineSize] = {};
     appendCut(line, HelpLineSize, "Доступные команды интерпретатора: "_cp);
     int listed = inUse(game.verbCount, MaxVerbs) - 1;
@@ -113,57 +103,60 @@ int showHelp(int& outputRow, WINDOW* window) {
         if (v != listed - 1) appendCut(line, HelpLineSize, ", ");
     }
     appendCut(line, HelpLineSize, ".");
-    writeWrapped(line, 0, false, false, 0, outputRow, window);
-    ++outputRow;
-    char scoreLine[ScoreLineSize];
+    gameOutput.printWrapped(line, TextMarkup::None, 0);
+    gameOutput.spareRows(1);
+    char scoreLine[ScoreTextSize];
     std::snprintf(scoreLine, sizeof scoreLine, "%s%d", "Ваш счет: "_cp, game.score);
-    printAt(scoreLine, window, outputRow, 0);
-    advanceRow(outputRow, window);
+    gameOutput.printAt(scoreLine, 0);
+    gameOutput.newRow();
     return 1;
 }
 
 // The listed name of the item at `position` of the inventory. Scene 0 holds a
 // copy of each carried thing in inventory order, so its record names the item
 // even for a thing carried from the start, whose id in scene 0 shifts when an
-// earlier one is taken away. Without a copy, the object in its home scene
-// names it, and "???" stands for one that is missing there too.
+// earlier one is taken away. Without a copy, the object in its home scene (for
+// a thing carried from the start, scene 0 as the game began) names it, and
+// "???" stands for one that is missing there too.
 const char* carriedName(int position) {
     const Scene& carried = game.scenes[0];
     if (position < inUse(carried.objnum, MaxObjects)) return carried.objects[position].nameForms[0];
     ItemCode code = game.inventory.items[position];
-    const SceneObject* object = objectWithId(code / 100, code % 100);
-    return object == nullptr ? "???" : object->nameForms[0];
+    int objnum = 0;
+    const SceneObject* home = homeObjects(code, objnum);
+    int found = home == nullptr ? -1 : lastPositionWithId(home, objnum, code % 100);
+    return found < 0 ? "???" : home[found].nameForms[0];
 }
 
 // Lists the carried items on as many rows as they need.
-int showInventory(int& outputRow, WINDOW* window) {
-    printAt("Ваш инвентарь: "_cp, window, outputRow, 0);
+int showInventory() {
+    gameOutput.printAt("Ваш инвентарь: "_cp, 0);
     int column = 15;
     const Inventory& inventory = game.inventory;
     if (inventory.items[0] == 0) {
-        printAt("пусто"_cp, window, outputRow, column);
+        gameOutput.printAt("пусто"_cp, column);
         column += 5;
     }
     for (int i = 0; i < MaxItems && inventory.items[i] != 0; ++i) {
         if (i > 0) {
-            printAt(", ", window, outputRow, column);
+            gameOutput.printAt(", ", column);
             column += 2;
         }
         const char* name = carriedName(i);
-        setPair(window, HighlightPair);
-        printAt(name, window, outputRow, column);
-        setPair(window, NormalPair);
+        gameOutput.usePair(HighlightPair);
+        gameOutput.printAt(name, column);
+        gameOutput.usePair(NormalPair);
         column += static_cast<int>(std::strlen(name));
     }
-    printAt(".", window, outputRow, column);
-    outputRow += (column + 1) / ScreenColumns + 1;
+    gameOutput.printAt(".", column);
+    gameOutput.spareRows((column + 1) / ScreenColumns + 1);
     return 1;
 }
 
 // The built-in commands typed as a single word, in the order they are tried.
 struct SingleWordCommand {
     const char* keyword;
-    int (*run)(int& outputRow, WINDOW* window);
+    int (*run)();
 };
 
 const SingleWordCommand singleWordCommands[] = {
@@ -174,13 +167,13 @@ const SingleWordCommand singleWordCommands[] = {
 
 // Describes the first object, of the current scene and then of scene 0, whose
 // accusative word 1 abbreviates; false when there is none.
-bool examineObject(const InputWords& input, int& outputRow, WINDOW* window) {
+bool examineObject(const InputWords& input) {
     const Scene* places[] = {loadedScene(game.currentScene), &game.scenes[0]};
     for (const Scene* scene : places) {
         if (scene == nullptr) continue;
         for (int o = 0; o < inUse(scene->objnum, MaxObjects); ++o) {
             if (!isAbbreviationOf(input.words[1], scene->objects[o].nameForms[3])) continue;
-            printObjectDescription(scene->objects[o], window, outputRow);
+            printObjectDescription(scene->objects[o]);
             return true;
         }
     }
@@ -193,7 +186,7 @@ int exitTarget(int exit) {
 }
 
 // Moves through the first exit of the current scene that word 2 names.
-int goDirection(const InputWords& input, int& outputRow, WINDOW* window) {
+int goDirection(const InputWords& input) {
     const Scene* here = loadedScene(game.currentScene);
     const struct {
         const char* name;
@@ -206,13 +199,13 @@ int goDirection(const InputWords& input, int& outputRow, WINDOW* window) {
         if (!isAbbreviationOf(input.words[2], direction.name)) continue;
         if (exitTarget(direction.exit) < 0) continue;
         game.currentScene = direction.exit;
-        setPair(window, SystemPair);
-        printAt("Вы успешно перешли на локацию "_cp, window, outputRow, 0);
-        printAt(game.scenes[direction.exit].name, window, outputRow, 30);
-        advanceRow(outputRow, window);
+        gameOutput.usePair(SystemPair);
+        gameOutput.printAt("Вы успешно перешли на локацию "_cp, 0);
+        gameOutput.printAt(game.scenes[direction.exit].name, 30);
+        gameOutput.newRow();
         return 1;
     }
-    printMessage("Туда пройти нельзя."_cp, outputRow, window);
+    printMessage("Туда пройти нельзя."_cp);
     return 1;
 }
 
@@ -229,29 +222,48 @@ const char* replyTo(ActionResult first, ActionResult second) {
 }
 
 // The game has ended: y starts it again, n ends the program (0).
-int askNewGame(int& outputRow, WINDOW* window) {
-    if (!confirm("Начать сначала? y/n"_cp, outputRow, window)) return 0;
+int askNewGame() {
+    if (!confirm("Начать сначала? y/n"_cp)) return 0;
     restartGame();
-    describeCurrentScene(outputRow, window);
+    describeCurrentScene();
     return 1;
 }
 
+// The fallback lines of the two lookups: scene 0's are held back until the
+// current scene's lookup has shown whether they are said at all.
+FallbackLines carriedFallback;
+FallbackLines sceneFallback;
+
+// True when the lookup found an action that fits the command.
+bool fitsAnAction(ActionResult result) {
+    return result != NoMatch && result != CannotDo;
+}
+
 // Offers the command to the actions of scene 0 and then, unless that settled
-// it, to those of the current scene, and answers what they left open.
-int runActionEngine(const InputWords& input, int& outputRow, WINDOW* window) {
-    ActionResult first = tryActions(game.scenes[0], outputRow, input, window);
+// it, to those of the current scene, and answers what they left open. Scene
+// 0's fallback lines are said only when the current scene fits no action
+// either; otherwise that lookup is answered as if it had found nothing.
+int runActionEngine(const InputWords& input) {
+    ActionResult first = tryActions(game.scenes[0], input, carriedFallback);
     ActionResult second = NoMatch;
+    sceneFallback.count = 0;
     if (first == NoMatch || first == AlreadyDone || first == CannotDo) {
-        if (first == AlreadyDone) --outputRow;  // the next line replaces the echo
+        if (first == AlreadyDone) gameOutput.stepBack();  // the next line replaces the echo
         Scene* here = loadedScene(game.currentScene);
-        if (here != nullptr) second = tryActions(*here, outputRow, input, window);
+        if (here != nullptr) second = tryActions(*here, input, sceneFallback);
     }
-    setPair(window, SystemPair);
-    if (first == GameOver || second == GameOver) return askNewGame(outputRow, window);
+    if (fitsAnAction(second)) {
+        if (first == CannotDo) first = NoMatch;
+    } else {
+        printFallback(carriedFallback);
+        printFallback(sceneFallback);
+    }
+    gameOutput.usePair(SystemPair);
+    if (first == GameOver || second == GameOver) return askNewGame();
     const char* reply = replyTo(first, second);
     if (reply == nullptr) return 1;
-    printAt(reply, window, outputRow, 0);
-    ++outputRow;
+    gameOutput.printAt(reply, 0);
+    gameOutput.spareRows(1);
     return 1;
 }
 
@@ -262,24 +274,30 @@ bool isAbbreviationOf(const char* typed, const char* word) {
     return std::strncmp(word, typed, length > 3 ? length : 3) == 0;
 }
 
-bool waitYesNo(WINDOW* window) {
-    for (;;) {
-        int key = readKey(window);
-        if (key == 'y') return true;
-        if (key == 'n') return false;
-    }
-}
-
-int interpretCommand(InputWords& input, int& outputRow, WINDOW* window) {
+int interpretCommand(InputWords& input) {
     const char* verb = input.words[0];
     if (input.closedWords == 0)
         for (const SingleWordCommand& command : singleWordCommands)
-            if (isAbbreviationOf(verb, command.keyword)) return command.run(outputRow, window);
-    if (input.closedWords == 1 && isAbbreviationOf(verb, "осмотреть"_cp) &&
-        examineObject(input, outputRow, window))
+            if (isAbbreviationOf(verb, command.keyword)) return command.run();
+    if (input.closedWords == 1 && isAbbreviationOf(verb, "осмотреть"_cp) && examineObject(input))
         return 1;
     if (input.closedWords == 2 && isAbbreviationOf(verb, "идти"_cp) &&
         std::strcmp(input.words[1], "на"_cp) == 0)
-        return goDirection(input, outputRow, window);
-    return runActionEngine(input, outputRow, window);
+        return goDirection(input);
+    return runActionEngine(input);
+}
+
+void showOpening() {
+    printSceneDescription(game.scenes[game.currentScene]);
+    gameOutput.showHeading(game.scenes[0].name, game.scenes[0].description);
+}
+
+bool playCommand() {
+    static InputWords input;
+    gameOutput.readCommand(input);
+    gameOutput.usePair(NormalPair);
+    int goOn = interpretCommand(input);
+    gameOutput.endCommand();
+    clearInputWords(input);
+    return goOn != 0;
 }

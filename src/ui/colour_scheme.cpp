@@ -186,18 +186,19 @@ int nearestColour(Rgb colour, int terminalColourCount) {
     return nearestBasicColour(inRange, terminalColourCount >= 16);
 }
 
-PairColours filePairColours(int pair, Rgb foreground, Rgb background, TerminalColours terminal) {
+PairColourNumbers filePairColourNumbers(int pair, Rgb foreground, Rgb background,
+                                        TerminalColours terminal) {
     if (redefinesFileColours(terminal)) {
         int first = FirstFileColour + 2 * (pair - 1);
         return {first, first + 1};
     }
-    PairColours colours = {nearestColour(foreground, terminal.count),
-                           nearestColour(background, terminal.count)};
+    PairColourNumbers colours = {nearestColour(foreground, terminal.count),
+                                 nearestColour(background, terminal.count)};
     if (colours.foreground == colours.background)
         colours.foreground = readableForeground(colours.background);
     return colours;
 }
 
-PairColours builtInPairColours(int pair) {
+PairColourNumbers builtInPairColourNumbers(int pair) {
     return {BuiltInForeground[pair - 1], BuiltInBackground};
 }

@@ -9,18 +9,7 @@
 // background.
 #pragma once
 
-// The colours a pair can be built on without redefining any, in the
-// terminal's (ANSI) order; 8 to 15 are their bright variants.
-enum BasicColour : int {
-    Black,
-    Red,
-    Green,
-    Yellow,
-    Blue,
-    Magenta,
-    Cyan,
-    White,
-};
+#include "ui/terminal.h"
 
 // A colour as the configuration gives it: red, green and blue, 0 to 1000.
 struct Rgb {
@@ -36,7 +25,7 @@ struct TerminalColours {
 };
 
 // A pair's two colour numbers.
-struct PairColours {
+struct PairColourNumbers {
     int foreground;
     int background;
 };
@@ -50,11 +39,12 @@ constexpr int FirstFileColour = 10;
 bool redefinesFileColours(TerminalColours terminal);
 
 // The colours of pair `pair` (1 to 3) built from the file's two colours.
-PairColours filePairColours(int pair, Rgb foreground, Rgb background, TerminalColours terminal);
+PairColourNumbers filePairColourNumbers(int pair, Rgb foreground, Rgb background,
+                                        TerminalColours terminal);
 
 // The colours of pair `pair` (1 to 3) without a file: white, red and green on
 // blue.
-PairColours builtInPairColours(int pair);
+PairColourNumbers builtInPairColourNumbers(int pair);
 
 // The colour of the terminal's palette nearest to `colour`: of the cube and
 // the grey ramp (16 to 255) with 256 colours or more, else of the basic

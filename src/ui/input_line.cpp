@@ -2,10 +2,9 @@
 
 #include <cstring>
 
-#include "shell/config.h"
-#include "ui/cp866.h"
-#include "ui/russian_layout.h"
 #include "ui/verb_menu.h"
+#include "world/config.h"
+#include "world/cp866.h"
 #include "world/world.h"
 
 namespace {
@@ -27,7 +26,7 @@ enum LineMark { LineStart, InWord, AfterSpace };
 struct LineState {
     InputWords& input;
     int row;
-    WINDOW* window;
+    WindowName window;
     int position;     // in the current word
     int startColumn;  // of the current word; its first byte is drawn one further
     int spinnerStep;
@@ -59,7 +58,7 @@ void storeByte(LineState& line, unsigned char byte) {
 void showNextSpinnerStep(LineState& line) {
     line.spinnerStep = (line.spinnerStep + 1) % SpinnerStepCount;
     drawAtCursor(line, SpinnerSteps[line.spinnerStep]);
-    wrefresh(line.window);
+    refreshWindow(line.window);
 }
 
 // Removes the last byte of the current word; never reaches a closed word.
@@ -116,23 +115,15 @@ void handleSpace(LineState& line) {
 void moveSelection(int key) {
     if (key == KeyLeft && selectedVerb > 0) {
         --selectedVerb;
-        drawVerbMenu();
+        drawVerbMenu(MenuWindow);
     } else if (key == KeyRight && selectedVerb < LastSelectableVerb) {
         ++selectedVerb;
-        drawVerbMenu();
+        drawVerbMenu(MenuWindow);
     }
 }
 
-// The letter a key gives: by the Latin key's place, or, with the Russian
-// layout chosen, the Cyrillic letter typed.
-int typedLetter(int key) {
-    if (settings.russianLayout && key >= KeyUnicode)
-        return mapRussianLetter(static_cast<char32_t>(key - KeyUnicode));
-    return mapKey(key);
-}
-
 void handleKey(LineState& line, int key) {
-    int letter = typedLetter(key);
+    int letter = mapKey(key);
     if (letter != 0) storeByte(line, static_cast<unsigned char>(letter));
     if (key == KeyBackspace)
         eraseByte(line);
@@ -145,10 +136,6 @@ void handleKey(LineState& line, int key) {
 
 }  // namespace
 
-void clearInputWords(InputWords& input) {
-    std::memset(&input, 0, sizeof input);
-}
-
 int mapKey(int key) {
     if (key >= '0' && key <= '9') return key;
     if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
@@ -157,10 +144,10 @@ int mapKey(int key) {
     return 0;
 }
 
-int readInputLine(InputWords& input, int row, WINDOW* window) {
+int readInputLine(InputWords& input, int row, WindowName window) {
     input.closedWords = 0;
     LineState line{input, row, window, 0, 0, 0, LineStart, false};
-    if (settings.casualMode) drawVerbMenu();
+    if (settings.casualMode) drawVerbMenu(MenuWindow);
     setPair(window, SystemPair);
     while (!line.done) {
         int key = readKey(window);

@@ -1,33 +1,44 @@
-// Text output into the output window: word wrap, highlighting with "*",
-// description variants separated by "@", and the row counter that scrolls.
+// Laying text out on 80-column rows: word wrap, highlighting with "*",
+// description variants ended by "@", and the row counter that scrolls. The
+// curses screen and the plain line mode both lay their text out here, each on
+// its own surface.
 #pragma once
 
+#include "interp/game_output.h"
 #include "ui/terminal.h"
-#include "world/world.h"
 
-// Moves outputRow to the next row, scrolling the window while it lies below
-// game.lastOutputRow.
-void advanceRow(int& outputRow, WINDOW* window);
+constexpr int RowWidth = 80;
 
-// The index at which the variant chosen by `state` starts; 0 when the state
-// names no variant.
-int selectVariant(const char* text, int state);
+// Where laid-out text lands: a window of the terminal door, or the line
+// mode's page. The operations take the window so that the door's own
+// functions serve as they are.
+struct TextSurface {
+    WindowName window;
+    void (*writeByte)(WindowName window, int row, int column, unsigned char byte);
+    void (*writeText)(WindowName window, int row, int column, const char* text);
+    void (*setPair)(WindowName window, int pair);
+    void (*scrollUp)(WindowName window);
+};
 
-// Writes `text` from index `start` at `column` of outputRow, breaking lines by
-// the word-wrap setting and advancing (and scrolling) the row as it goes.
-void writeWrapped(const char* text, int start, bool atSignEnds, bool starIsMarkup, int column,
-                  int& outputRow, WINDOW* window);
+// A surface and the row on which the next output starts; the row may not
+// stay below lastRow.
+struct TextArea {
+    TextSurface surface;
+    int row;
+    int lastRow;
+};
+
+// The door's window as a surface.
+TextSurface windowSurface(WindowName window);
+
+// Moves the area's row to the next row, scrolling the surface while it lies
+// below the last row.
+void advanceRow(TextArea& area);
+
+// Writes `text` at `column` of the area's row, breaking lines by the
+// word-wrap setting and advancing (and scrolling) the row as it goes.
+void writeWrapped(TextArea& area, const char* text, TextMarkup markup, int column);
 
 // Writes `text` as it is at (row, column); a column of 80 or more continues on
 // the rows below. Never scrolls, changes no row counter and no attribute.
-void printAt(const char* text, WINDOW* window, int row, int column);
-
-// The action's text from column 2, then its score line when it earns points
-// (crediting them to game.score).
-void printActionText(const Action& action, WINDOW* window, int& outputRow);
-
-// The object's description variant chosen by its state, from column 2.
-void printObjectDescription(const SceneObject& object, WINDOW* window, int& outputRow);
-
-// The scene's description variant chosen by its state, then its exits line.
-void printSceneDescription(const Scene& scene, WINDOW* window, int& outputRow);
+void printAt(const TextSurface& surface, const char* text, int row, int column);

@@ -1,6 +1,7 @@
 #include "ui/terminal.h"
 
-#include <climits>
+#include <langinfo.h>
+
 #include <clocale>
 #include <csignal>
 #include <cstdlib>
@@ -8,14 +9,33 @@
 #include <cwchar>
 
 #include "ui/charset.h"
-#include "ui/cp866.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <ncursesw/curses.h>
+
+#include "world/cp866.h"
 
 namespace {
 
+constexpr int WideChunk = 256;
+
+static_assert(KeyLeft == KEY_LEFT && KeyRight == KEY_RIGHT && KeyResize == KEY_RESIZE);
+
+// The curses window behind each name; two names may share one.
+WINDOW* windows[WindowCount];
 bool unicodeTerminal = true;
+bool started = false;
 volatile std::sig_atomic_t interruptRequested = 0;
 
-constexpr int WideChunk = 256;
+// The curses colour of each basic colour, by name.
+constexpr short CursesColour[] = {COLOR_BLACK, COLOR_RED,     COLOR_GREEN, COLOR_YELLOW,
+                                  COLOR_BLUE,  COLOR_MAGENTA, COLOR_CYAN,  COLOR_WHITE};
+
+short cursesColour(int colour) {
+    return colour >= Black && colour <= White ? CursesColour[colour] : static_cast<short>(colour);
+}
 
 // Writes `length` CP866 bytes as wide characters, in chunks; the first chunk
 // goes to (row, column), the rest follows where curses left the cursor.
@@ -37,197 +57,67 @@ void writeWide(WINDOW* window, int row, int column, const char* text, std::size_
     }
 }
 
-// The game area, and a window's place in it.
-constexpr int AreaRows = 25;
-constexpr int AreaColumns = 80;
-constexpr int MaxPlacedWindows = 4;
+// Chooses the output character set from the current locale.
+void chooseTerminalCharset() {
+    const char* codeset = nl_langinfo(CODESET);
+    unicodeTerminal = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
 
-// A window of the game area with its place there, and a copy of its contents
-// that survives the library cutting the window down to a smaller terminal.
-struct PlacedWindow {
-    WINDOW* window;
-    int rows;
-    int columns;
-    int top;
-    int left;
-    WINDOW* copy;
-};
+// A byte that starts a character of two to four bytes in UTF-8.
+bool isUtf8Lead(int key) {
+    return key >= 0xC2 && key <= 0xF4;
+}
 
-PlacedWindow placedWindows[MaxPlacedWindows];
-int placedCount = 0;
-bool copiesHeld = false;  // the terminal changed its size since the copies were taken
-
-// Copies every window's contents, unless a resize is being dealt with and the
-// copies are the last good ones.
-void keepCopies() {
-    if (copiesHeld) return;
-    for (int i = 0; i < placedCount; ++i) {
-        PlacedWindow& placed = placedWindows[i];
-        if (placed.copy == nullptr) placed.copy = newpad(placed.rows, placed.columns);
-        if (placed.copy != nullptr)
-            copywin(placed.window, placed.copy, 0, 0, 0, 0, placed.rows - 1, placed.columns - 1,
-                    FALSE);
+// The character key whose first UTF-8 byte was `lead`: KeyUnicode plus its
+// code point. A key that breaks the sequence is put back and the broken
+// character is dropped.
+int readCharacterRest(WINDOW* window, int lead) {
+    int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+    int code = lead & (0x3F >> (length - 1));
+    for (int k = 1; k < length; ++k) {
+        int next = wgetch(window);
+        if (next < 0x80 || next > 0xBF) {
+            if (next != ERR) ungetch(next);
+            return KeyNone;
+        }
+        code = (code << 6) | (next & 0x3F);
     }
+    return KeyUnicode + code;
 }
 
-bool areaFits() {
-    return LINES >= AreaRows && COLS >= AreaColumns;
-}
-
-// Puts a window back at its full size and place in the area centred anew, with
-// the contents it had before the resize. Moved to the corner first, where any
-// size up to the area's fits.
-void putBack(PlacedWindow& placed) {
-    mvwin(placed.window, 0, 0);
-    wresize(placed.window, placed.rows, placed.columns);
-    mvwin(placed.window, (LINES - AreaRows) / 2 + placed.top,
-          (COLS - AreaColumns) / 2 + placed.left);
-    if (placed.copy != nullptr)
-        copywin(placed.copy, placed.window, 0, 0, 0, 0, placed.rows - 1, placed.columns - 1, FALSE);
-}
-
-// Redraws the whole terminal: blank around the area, every window in place.
-void redrawArea() {
-    for (int i = 0; i < placedCount; ++i) putBack(placedWindows[i]);
-    copiesHeld = false;
-    werase(stdscr);
-    clearok(stdscr, TRUE);
-    wnoutrefresh(stdscr);
-    for (int i = 0; i < placedCount; ++i) {
-        touchwin(placedWindows[i].window);
-        wnoutrefresh(placedWindows[i].window);
-    }
-    doupdate();
-}
-
-// One line in the middle of a blank terminal saying how big it must be.
-void showSizeNeeded() {
-    const char* line = "Нужно окно не меньше 80 на 25"_cp;
-    int column = (COLS - static_cast<int>(std::strlen(line))) / 2;
-    werase(stdscr);
-    writeText(stdscr, LINES / 2, column < 0 ? 0 : column, line);
-    wrefresh(stdscr);
-}
-
-// Waits, whatever keys come, until the terminal changes its size again or an
-// interrupt is requested.
-void waitForResize() {
-    int key;
-    do key = wgetch(stdscr);
-    while (key != KEY_RESIZE && !interruptRequested);
-}
-
-// After the terminal changed its size: the area redrawn where it fits, else
-// the size it needs shown until it fits again.
-void followResize() {
-    copiesHeld = true;
-    while (!areaFits() && !interruptRequested) {
-        showSizeNeeded();
-        waitForResize();
-    }
-    if (!interruptRequested) redrawArea();
+void forgetWindow(WINDOW* window) {
+    for (WINDOW*& named : windows)
+        if (named == window) named = nullptr;
 }
 
 }  // namespace
 
-void keepWindowPlace(WINDOW* window, int rows, int columns, int top, int left) {
-    if (placedCount < MaxPlacedWindows)
-        placedWindows[placedCount++] = {window, rows, columns, top, left, nullptr};
-}
-
-void chooseTerminalCharset() {
-    unicodeTerminal = localeShowsCyrillic();
-}
-
-void startTerminal() {
-    unicodeTerminal = chooseCharset() != ByteCharset;
-    initscr();
+bool startTerminal() {
+    chooseCharset();
+    chooseTerminalCharset();
+    if (initscr() == nullptr) return false;
+    started = true;
     start_color();
     use_default_colors();
     cbreak();
     noecho();
     curs_set(0);
+    refresh();
+    return true;
 }
 
 void stopTerminal() {
+    if (!started) return;
+    started = false;
     endwin();
 }
 
-void writeText(WINDOW* window, int row, int column, const char* text) {
-    if (unicodeTerminal)
-        writeWide(window, row, column, text, std::strlen(text));
-    else
-        mvwaddstr(window, row, column, text);
+int terminalRows() {
+    return LINES;
 }
 
-void writeByte(WINDOW* window, int row, int column, unsigned char byte) {
-    if (unicodeTerminal) {
-        wchar_t wide[2] = {static_cast<wchar_t>(cp866Unicode[byte]), L'\0'};
-        mvwaddnwstr(window, row, column, wide, 1);
-    } else {
-        mvwaddch(window, row, column, byte);
-    }
-}
-
-void setPair(WINDOW* window, int pair) {
-    wattrset(window, COLOR_PAIR(pair));
-}
-
-void setBackgroundPair(WINDOW* window, int pair) {
-    wbkgd(window, COLOR_PAIR(pair));
-}
-
-void scrollUp(WINDOW* window) {
-    scroll(window);
-}
-
-void defineColour(int colour, int red, int green, int blue) {
-    init_color(static_cast<short>(colour), static_cast<short>(red), static_cast<short>(green),
-               static_cast<short>(blue));
-}
-
-void definePair(int pair, int foreground, int background) {
-    init_pair(static_cast<short>(pair), static_cast<short>(foreground),
-              static_cast<short>(background));
-}
-
-// A key, with a character beyond ASCII decoded from the locale's bytes into
-// KeyUnicode plus its code point; bytes that make no character give KeyNone.
-int wideKey(WINDOW* window) {
-    int key = wgetch(window);
-    if (key == ERR) return KeyNone;
-    std::mbstate_t state{};
-    for (int bytes = 1; key >= 0x80 && key <= 0xFF && bytes <= MB_LEN_MAX; ++bytes) {
-        char byte = static_cast<char>(key);
-        wchar_t character = 0;
-        std::size_t result = std::mbrtowc(&character, &byte, 1, &state);
-        if (result == static_cast<std::size_t>(-1)) return KeyNone;
-        if (result != static_cast<std::size_t>(-2)) return KeyUnicode + static_cast<int>(character);
-        key = wgetch(window);
-    }
-    return key >= 0x80 && key <= 0xFF ? KeyNone : key;
-}
-
-int readKey(WINDOW* window) {
-    keepCopies();
-    int key = wideKey(window);
-    if (key == KEY_RESIZE) {
-        followResize();
-        key = KeyNone;  // a resize is no key press
-    }
-    if (interruptRequested) {
-        endwin();
-        std::exit(0);
-    }
-    switch (key) {
-        case 127:
-        case KEY_BACKSPACE:
-            return KeyBackspace;
-        case KEY_ENTER:
-            return KeyEnter;
-        default:
-            return key;
-    }
+int terminalColumns() {
+    return COLS;
 }
 
 int terminalColours() {
@@ -236,6 +126,125 @@ int terminalColours() {
 
 bool canRedefineColours() {
     return can_change_color();
+}
+
+void defineColour(int colour, int red, int green, int blue) {
+    init_color(static_cast<short>(colour), static_cast<short>(red), static_cast<short>(green),
+               static_cast<short>(blue));
+}
+
+void definePair(int pair, int foreground, int background) {
+    init_pair(static_cast<short>(pair), cursesColour(foreground), cursesColour(background));
+}
+
+bool openWindow(WindowName name, int rows, int columns, int top, int left) {
+    WINDOW*& window = windows[name];
+    if (window == nullptr) {
+        window = newwin(rows, columns, top, left);
+        return window != nullptr;
+    }
+    if (wresize(window, rows, columns) == ERR || mvwin(window, top, left) == ERR) return false;
+    return true;
+}
+
+void shareWindow(WindowName alias, WindowName target) {
+    windows[alias] = windows[target];
+}
+
+void closeWindows() {
+    for (WINDOW* window : windows) {
+        if (window == nullptr) continue;
+        forgetWindow(window);
+        delwin(window);
+    }
+}
+
+void eraseWindow(WindowName window) {
+    werase(windows[window]);
+}
+
+void clearWindow(WindowName window) {
+    wclear(windows[window]);
+}
+
+void refreshWindow(WindowName window) {
+    wrefresh(windows[window]);
+}
+
+void repaintTerminal() {
+    clearok(curscr, TRUE);
+    for (WINDOW* window : windows)
+        if (window != nullptr) touchwin(window), wnoutrefresh(window);
+    doupdate();
+}
+
+void setPair(WindowName window, int pair) {
+    wattrset(windows[window], COLOR_PAIR(pair));
+}
+
+void setBackgroundPair(WindowName window, int pair) {
+    wbkgd(windows[window], COLOR_PAIR(pair));
+}
+
+void enableScrolling(WindowName window) {
+    scrollok(windows[window], TRUE);
+}
+
+void writeText(WindowName name, int row, int column, const char* text) {
+    WINDOW* window = windows[name];
+    if (unicodeTerminal)
+        writeWide(window, row, column, text, std::strlen(text));
+    else
+        mvwaddstr(window, row, column, text);
+}
+
+void writeByte(WindowName name, int row, int column, unsigned char byte) {
+    WINDOW* window = windows[name];
+    if (unicodeTerminal) {
+        wchar_t wide[2] = {static_cast<wchar_t>(cp866Unicode[byte]), L'\0'};
+        mvwaddnwstr(window, row, column, wide, 1);
+    } else {
+        mvwaddch(window, row, column, byte);
+    }
+}
+
+void scrollUp(WindowName window) {
+    scroll(windows[window]);
+}
+
+Cell cellAt(WindowName window, int row, int column) {
+    cchar_t cell;
+    wchar_t wide[CCHARW_MAX + 1] = {};
+    attr_t attributes;
+    short pair = 0;
+    if (mvwin_wch(windows[window], row, column, &cell) == ERR) return {U' ', 0};
+    getcchar(&cell, wide, &attributes, &pair, nullptr);
+    return {wide[0] == L'\0' ? U' ' : static_cast<char32_t>(wide[0]), pair};
+}
+
+void enableKeyReads(WindowName window, int milliseconds) {
+    wtimeout(windows[window], milliseconds);
+    keypad(windows[window], TRUE);
+}
+
+int readKey(WindowName name) {
+    WINDOW* window = windows[name];
+    int key = wgetch(window);
+    if (interruptRequested) {
+        stopTerminal();
+        std::exit(0);
+    }
+    switch (key) {
+        case 127:
+        case KEY_BACKSPACE:
+            return KeyBackspace;
+        case KEY_ENTER:
+            return KeyEnter;
+        case ERR:
+            return KeyNone;
+        default:
+            return unicodeTerminal && isUtf8Lead(key) ? readCharacterRest(window, key) : key;
+    }
 }
 
 void requestInterrupt() {

@@ -1,85 +1,133 @@
 // The one door to the terminal.
 //
-// Every curses call that writes a game byte, sets a colour pair, scrolls or
-// reads a key goes through here. This is the only place where CP866 bytes
-// become what the terminal shows: Unicode characters under a UTF-8 locale,
-// the bytes themselves under any other (a CP866 console).
+// Every call that makes or places a window, writes a game byte, sets a colour
+// pair, scrolls, refreshes or reads a key goes through here; nothing else in
+// the program knows which screen library draws the game. This is also the
+// only place where CP866 bytes become what the terminal shows.
 #pragma once
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <ncursesw/curses.h>
+#include <cstdint>
 
-// Takes the character set from the locale (the environment's, or C.UTF-8
-// where that cannot show Cyrillic) and starts curses: colours with the terminal's defaults, cbreak,
-// no echo, no cursor.
-void startTerminal();
+// The windows of the game area. Outside casual mode the output window is the
+// outer window itself (see shareWindow).
+enum WindowName : int {
+    OuterWindow,
+    OutputWindow,
+    InputWindow,
+    MenuWindow,
+    WindowCount,
+};
 
-// Chooses the output character set from the current locale. startTerminal
-// calls it; tests that open their own curses screen call it too.
-void chooseTerminalCharset();
+// The colours a pair can be built on without redefining any.
+enum BasicColour : int {
+    Black,
+    Red,
+    Green,
+    Yellow,
+    Blue,
+    Magenta,
+    Cyan,
+    White,
+};
 
-// Gives the terminal back (curses mode ends).
+// Starts the terminal: the locale's character set (or a Unicode one where the
+// locale cannot show Cyrillic), colours with the terminal's defaults, cbreak,
+// no echo, no cursor. False when no terminal can be started.
+bool startTerminal();
+
+// Gives the terminal back (full-screen mode ends). Safe to call twice.
 void stopTerminal();
 
-// Writes a CP866 text with one curses string write at (row, column); a long
-// text continues on the following rows as curses places it.
-void writeText(WINDOW* window, int row, int column, const char* text);
-
-// Writes one CP866 byte into the cell (row, column).
-void writeByte(WINDOW* window, int row, int column, unsigned char byte);
-
-// Replaces the window's whole drawing attribute with colour pair `pair`
-// (0: the normal attribute).
-void setPair(WINDOW* window, int pair);
-
-// Gives the window's background colour pair `pair`.
-void setBackgroundPair(WINDOW* window, int pair);
-
-// Scrolls the window up by one line.
-void scrollUp(WINDOW* window);
-
-// Defines curses colour `colour` from red, green and blue (0 to 1000), and
-// colour pair `pair` from two colours. Refusals by the terminal go unnoticed.
-void defineColour(int colour, int red, int green, int blue);
-void definePair(int pair, int foreground, int background);
-
-// Key codes after normalisation: what today's terminals send for Backspace
-// (127, KEY_BACKSPACE) arrives as 8, the keypad Enter (KEY_ENTER) as 10.
-constexpr int KeyBackspace = 8;
-constexpr int KeyEnter = 10;
-constexpr int KeyReturn = 13;
-constexpr int KeyNone = -1;  // the read timed out
-constexpr int KeyLeft = KEY_LEFT;
-constexpr int KeyRight = KEY_RIGHT;
-
-// A character key beyond ASCII (a letter of a Russian layout): this plus its
-// Unicode code point.
-constexpr int KeyUnicode = 0x1000000;
-
-// Records where the window lies in the 25 x 80 game area: when the terminal
-// changes its size, key reads put it back there, re-centred, with what it
-// held, or say how big the terminal must be until it is.
-void keepWindowPlace(WINDOW* window, int rows, int columns, int top, int left);
+// The terminal's size in rows and columns.
+int terminalRows();
+int terminalColumns();
 
 // What the terminal can do with colours: how many it has and whether their
 // values can be redefined.
 int terminalColours();
 bool canRedefineColours();
 
-// Reads one key from the window (its time-out applies); -1 when none came,
-// and after a resize, which is never a key press.
-// An interrupt requested meanwhile ends the program here, with status 0 and
-// the terminal restored.
-int readKey(WINDOW* window);
+// Defines colour `colour` from red, green and blue (0 to 1000), and colour
+// pair `pair` from two colours. Refusals by the terminal go unnoticed.
+void defineColour(int colour, int red, int green, int blue);
+void definePair(int pair, int foreground, int background);
+
+// Creates the window with rows x columns cells at (top, left) of the
+// terminal, or moves and resizes it there when it exists. False when curses
+// refuses it (then the window does not exist).
+bool openWindow(WindowName window, int rows, int columns, int top, int left);
+
+// Makes `alias` another name of `target`: every call on either reaches the
+// same window.
+void shareWindow(WindowName alias, WindowName target);
+
+// Removes every window.
+void closeWindows();
+
+// Blanks the window in its background; `clearWindow` also has the next
+// refresh repaint it from scratch.
+void eraseWindow(WindowName window);
+void clearWindow(WindowName window);
+
+// Shows what was drawn into the window.
+void refreshWindow(WindowName window);
+
+// Repaints the whole terminal from the windows' contents, as after a resize.
+void repaintTerminal();
+
+// Replaces the window's whole drawing attribute with colour pair `pair`
+// (0: the normal attribute).
+void setPair(WindowName window, int pair);
+
+// Gives the window's background colour pair `pair`.
+void setBackgroundPair(WindowName window, int pair);
+
+// Has the window scroll when text runs past its last row.
+void enableScrolling(WindowName window);
+
+// Writes a CP866 text with one string write at (row, column); a long text
+// continues on the following rows as the window places it.
+void writeText(WindowName window, int row, int column, const char* text);
+
+// Writes one CP866 byte into the cell (row, column).
+void writeByte(WindowName window, int row, int column, unsigned char byte);
+
+// Scrolls the window up by one line.
+void scrollUp(WindowName window);
+
+// One cell as it stands in the window: its character (a Unicode code point,
+// space for a blank) and its colour pair.
+struct Cell {
+    char32_t character;
+    int pair;
+};
+Cell cellAt(WindowName window, int row, int column);
+
+// Key codes after normalisation: what today's terminals send for Backspace
+// (127, a keypad code) arrives as 8, the keypad Enter as 10.
+constexpr int KeyBackspace = 8;
+constexpr int KeyEnter = 10;
+constexpr int KeyReturn = 13;
+constexpr int KeyNone = -1;  // the read timed out
+constexpr int KeyLeft = 260;
+constexpr int KeyRight = 261;
+constexpr int KeyResize = 410;  // the terminal changed its size; never a key press
+// A character key beyond ASCII (a letter of a Russian layout): this plus its
+// Unicode code point.
+constexpr int KeyUnicode = 0x1000000;
+
+// How long a key read waits before it gives up: it paces the spinner and
+// every wait.
+constexpr int KeyWaitMilliseconds = 200;
+
+// Key reads on the window time out after `milliseconds` and deliver arrow
+// keys as single codes.
+void enableKeyReads(WindowName window, int milliseconds = KeyWaitMilliseconds);
+
+// Reads one key from the window (its time-out applies); KeyNone when none
+// came. An interrupt requested meanwhile ends the program here, with status 0
+// and the terminal restored.
+int readKey(WindowName window);
 
 // Asks the next key read to end the program. Safe inside a signal handler.
 void requestInterrupt();
-
-// The three colour pairs of the game.
-enum ColourPair : int {
-    NormalPair = 1,     // ordinary text, the output and menu background
-    HighlightPair = 2,  // marked words, object names, the command echo
-    SystemPair = 3,     // the typed line, messages and questions, the heading
-};

@@ -6,6 +6,8 @@ extern int selectedVerb;
 
 constexpr int LastSelectableVerb = 18;
 
-// Draws every verb name into the MenuWindow, the selected one in the system
+#include "ui/terminal.h"
+
+// Draws every verb name into the menu window, the selected one in the system
 // colour, and refreshes it.
-void drawVerbMenu();
+void drawVerbMenu(WindowName menu);

@@ -1,19 +1,14 @@
 #include "world/saved_game.h"
 
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 
+#include "world/save_folder.h"
 #include "world/scene_file.h"
 #include "world/tokens.h"
 #include "world/world.h"
 
 namespace {
-
-const char SavePath[] = "save.dat";
-// The new save is written here first, so a failed write never harms the old one.
-const char PendingSavePath[] = "save.dat.pending";
 
 int32_t sceneTotal() {
     return inUse(game.sceneCount, MaxScenes);
@@ -72,13 +67,6 @@ void putGame(SaveWriter& writer) {
     putNumber(writer, carried, " ");
     putSpacedLine(writer, game.inventory.items, carried);
     for (int32_t i = 0; i < sceneTotal(); ++i) putScene(writer, game.scenes[i], i == 0);
-}
-
-// Pushes the written bytes to the disk and closes the file; true when all of it worked.
-bool finishFile(SaveWriter& writer) {
-    bool ok = writer.ok && std::fflush(writer.file) == 0 && !std::ferror(writer.file) &&
-              fsync(fileno(writer.file)) == 0;
-    return std::fclose(writer.file) == 0 && ok;
 }
 
 // ---- Loading ----
@@ -161,14 +149,19 @@ bool fitsWorld() {
 }
 
 // The record of the carried object `code` in its home scene: the last one with
-// its id, record 0 when none has it.
+// its id, record 0 when none has it. A thing carried from the start is found
+// among scene 0's objects as the scene file gave them, not among scene 0's
+// records, whose ids are inventory positions by now. `code` must name a scene
+// in use (fitsWorld).
 const SceneObject& homeRecord(ItemCode code) {
-    const Scene& home = game.scenes[code / 100];
-    int position = lastObjectPosition(home, code % 100);
-    return home.objects[position < 0 ? 0 : position];
+    int objnum = 0;
+    const SceneObject* home = homeObjects(code, objnum);
+    int position = lastPositionWithId(home, objnum, code % 100);
+    return home[position < 0 ? 0 : position];
 }
 
-// Builds scene 0's new records from the world as it stands before the load.
+// Builds scene 0's new records from the inventory's entries and their home
+// records, whatever scene 0 holds before the load.
 void rebuildCarried() {
     const SavedScene& saved = staged.scenes[0];
     for (int32_t k = 0; k < staged.count; ++k) {
@@ -211,18 +204,18 @@ void applyGame() {
 }  // namespace
 
 int saveGame() {
-    SaveWriter writer{std::fopen(PendingSavePath, "w"), true};
-    if (writer.file == nullptr) return 0;
+    PendingSave pending;
+    if (!beginSave(pending)) return 0;
+    SaveWriter writer{pending.file, true};
     putGame(writer);
-    if (finishFile(writer) && std::rename(PendingSavePath, SavePath) == 0) return 1;
-    std::remove(PendingSavePath);
-    return 0;
+    return finishSave(pending, writer.ok) ? 1 : 0;
 }
 
 // Whatever follows the last number this world needs is ignored.
 int loadGame() {
     TokenReader reader;
-    if (!openTokens(reader, SavePath)) return 0;
+    char path[SavePathSize];
+    if (!openTokens(reader, saveToLoad(path))) return 0;
     bool complete = takeGame(reader);
     closeTokens(reader);
     if (!complete || !fitsWorld()) return 0;

@@ -126,6 +126,7 @@ SceneReadResult loadScenes() {
     do {
         game.scenes[index].index = index;
         result = readScene(game.scenes[index]);
+        if (index == 0 && result != SceneFileMissing) keepStartingObjects();
         ++index;
     } while (result == MoreScenes && index < MaxScenes);
     game.sceneCount = index;

@@ -32,4 +32,5 @@ SceneReadResult readSceneFrom(TokenReader& reader, Scene& scene);
 // Reads every scene from position 0 while readScene reports another;
 // sceneCount counts every call, the last one included. Returns the last result.
 // A full table (50 scenes) ends the loading even if the file holds more.
+// Scene 0's objects, once read, are kept as the things carried from the start.
 SceneReadResult loadScenes();

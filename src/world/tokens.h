@@ -5,23 +5,56 @@
 // vertical tab, form feed, carriage return; never the locale's idea of it).
 // A number is an optional sign and decimal digits; it ends at the first byte
 // that is no digit, and the rest of that token is the next token.
+//
+// A file is read as UTF-8 when it starts with a UTF-8 byte-order mark, or when
+// it is valid UTF-8 throughout and holds a Cyrillic letter (U+0400 to U+04FF);
+// otherwise as CP866. UTF-8 becomes CP866 as it is read, a character CP866
+// lacks becoming "?". Russian CP866 text always holds bytes 0xA0 to 0xAF,
+// which are never the first byte of a UTF-8 character, so it is never taken
+// for UTF-8.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
 constexpr int TokenSize = 256;  // at most 255 bytes and the NUL
+constexpr int TokenBufferSize = 4096;
+
+// Where a character stands in the author's file: line and column from 1, the
+// column counting characters (UTF-8 characters in a UTF-8 file).
+struct TextPosition {
+    int32_t line;
+    int32_t column;
+};
+
+// The code point given for bytes of a UTF-8 file that are no UTF-8.
+constexpr char32_t NotUtf8 = 0xFFFFFFFF;
+
+// Called for each character of a UTF-8 file that CP866 lacks.
+using LackingCharacterNote = void (*)(TextPosition at, char32_t codePoint);
 
 struct TokenReader {
     std::FILE* file;
-    int32_t ampersands;   // whole "&" tokens read so far
-    bool afterAmpersand;  // nothing was read since the last whole "&" token
-    bool insideToken;     // a number stopped inside a token: its rest comes next
-    bool atEnd;           // the last read met the end of the file
-    bool malformed;       // a number was expected and the token held none
+    bool utf8;  // the file's characters are decoded from UTF-8
+    unsigned char buffer[TokenBufferSize];
+    int32_t bufferLength;
+    int32_t bufferNext;
+    bool hasPending;  // a character was given back and comes next
+    int pending;
+    TextPosition next;               // position of the next character
+    TextPosition current;            // position of the character read last
+    TextPosition tokenStart;         // where the token (or number) read last began
+    LackingCharacterNote onLacking;  // null: characters CP866 lacks pass silently
+    int32_t ampersands;              // whole "&" tokens read so far
+    bool afterAmpersand;             // nothing was read since the last whole "&" token
+    bool insideToken;                // a number stopped inside a token: its rest comes next
+    bool atEnd;                      // the last read met the end of the file
+    bool malformed;                  // a number was expected and the token held none
+    char found[TokenSize];           // that token, cut to fit; empty after a number read
 };
 
-// Opens the file for reading; false when it cannot be opened.
+// Opens the file for reading and tells its encoding; false when it cannot be
+// opened.
 bool openTokens(TokenReader& reader, const char* path);
 void closeTokens(TokenReader& reader);
 

@@ -19,8 +19,6 @@ VerbReadResult readVerbFrom(TokenReader& reader, Verb& verb) {
     bool head = readToken(reader, verb.name, VerbNameSize) && readNumber(reader, slots) &&
                 readNumber(reader, verb.objectCount) && readNumber(reader, verb.firstForm) &&
                 readNumber(reader, verb.secondForm) && skipToken(reader);
-    verb.firstForm = std::clamp(verb.firstForm, 0, NameFormCount - 1);
-    verb.secondForm = std::clamp(verb.secondForm, 0, NameFormCount - 1);
     if (!head) return NoVerbRead;
     for (int slot = 0; slot < std::clamp(slots, 0, MaxSlots); ++slot) {
         if (!readToken(reader, verb.slotWords[slot], SlotWordSize)) return NoVerbRead;
@@ -43,7 +41,13 @@ void loadVerbs() {
         game.verbs[index].index = index;
         result = readVerb(game.verbs[index]);
         ++index;
-    } while (result == VerbRead && index < MaxVerbs);
+    } while (result == VerbRead && index < MaxVerbs - 1);
+    if (result == VerbRead) {
+        // A full table still ends with the empty record; further verbs are dropped.
+        game.verbs[index] = Verb{};
+        game.verbs[index].index = index;
+        ++index;
+    }
     game.verbCount = index;
     closeTokens(verbFile);
 }

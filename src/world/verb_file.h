@@ -19,10 +19,11 @@ VerbReadResult readVerb(Verb& verb);
 // ends inside the verb, or a malformed number, gives NoVerbRead with the verb
 // filled as far as it was read; `slotCount` counts the slot words read. More
 // than 10 slot words are cut to 10, and a negative count reads none; name
-// forms outside 0 to 3 are held at 0 or 3.
+// forms are kept as read, even outside 0 to 3.
 VerbReadResult readVerbFrom(TokenReader& reader, Verb& verb);
 
 // Fills the verb table from position 0 while readVerb reports another verb;
-// verbCount counts every call, the last one included. A full table (30
-// records) ends the loading even if the file holds more verbs.
+// verbCount counts every call, the last one included. At most 29 verbs are
+// read: the 30th record stays the empty one after them and further verbs in
+// the file are dropped.
 void loadVerbs();

@@ -100,10 +100,19 @@ struct GameState {
     int32_t sceneCount;
     Verb verbs[MaxVerbs];
     int32_t verbCount;
-    int32_t lastOutputRow;
 };
 
 extern GameState game;
+
+// Scene 0's objects as the scene file gives them, ids as in the file: the
+// things carried from the start. Scene 0's own records are renumbered as
+// things are taken and lost, so these stay the home of such things.
+struct StartingObjects {
+    SceneObject objects[MaxObjects];
+    int32_t objnum;
+};
+
+extern StartingObjects startingObjects;
 
 // Action states that the engine gives a meaning to.
 enum ActionState : int32_t {
@@ -123,6 +132,22 @@ void clearInventory();
 // whatever number the game data or a saved game put there.
 int inUse(int count, int capacity);
 
+// The last position among the first `objnum` records (held to the table) whose
+// id is `id`; -1 when none.
+int lastPositionWithId(const SceneObject* objects, int objnum, int id);
+
 // The last position among the scene's objects in use whose id is `id`; -1 when
 // none.
 int lastObjectPosition(const Scene& scene, int id);
+
+// The index at which the description variant chosen by `state` starts (the
+// variants are separated by "@"); 0 when the state names no variant.
+int selectVariant(const char* text, int state);
+
+// Keeps scene 0's objects as they stand now as the things carried from the start.
+void keepStartingObjects();
+
+// The records among which the object that `code` names is found by its id: its
+// home scene's objects, or the starting objects when the home is scene 0. Sets
+// `objnum` to how many are in use; nullptr when the home is no scene in use.
+const SceneObject* homeObjects(ItemCode code, int& objnum);

@@ -26,7 +26,7 @@ struct Case {
     Rgb foreground;
     Rgb background;
     TerminalColours terminal;
-    PairColours expected;
+    PairColourNumbers expected;
 };
 
 const Case Cases[] = {
@@ -60,7 +60,8 @@ const Case Cases[] = {
 
 TEST(ColourScheme, FilePairsTakeColoursTheTerminalHas) {
     for (const Case& c : Cases) {
-        PairColours got = filePairColours(c.pair, c.foreground, c.background, c.terminal);
+        PairColourNumbers got =
+            filePairColourNumbers(c.pair, c.foreground, c.background, c.terminal);
         EXPECT_EQ(got.foreground, c.expected.foreground) << c.name;
         EXPECT_EQ(got.background, c.expected.background) << c.name;
         if (!redefinesFileColours(c.terminal)) {
@@ -79,10 +80,10 @@ TEST(ColourScheme, FileColoursAreRedefinedOnlyWithSixteenChangeableColours) {
 }
 
 TEST(ColourScheme, BuiltInPairsAreWhiteRedAndGreenOnBlue) {
-    const PairColours expected[] = {{White, Blue}, {Red, Blue}, {Green, Blue}};
+    const PairColourNumbers expected[] = {{White, Blue}, {Red, Blue}, {Green, Blue}};
     for (int pair = 1; pair <= 3; ++pair) {
-        EXPECT_EQ(builtInPairColours(pair).foreground, expected[pair - 1].foreground) << pair;
-        EXPECT_EQ(builtInPairColours(pair).background, expected[pair - 1].background) << pair;
+        EXPECT_EQ(builtInPairColourNumbers(pair).foreground, expected[pair - 1].foreground) << pair;
+        EXPECT_EQ(builtInPairColourNumbers(pair).background, expected[pair - 1].background) << pair;
     }
 }
 

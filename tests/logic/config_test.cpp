@@ -1,14 +1,22 @@
-#include "shell/config.h"
+#include "world/config.h"
 
 #include <gtest/gtest.h>
+#include <ncursesw/curses.h>
 
 #include <optional>
 #include <string>
 
 #include "support/curses_screen.h"
 #include "support/fixtures.h"
+#include "ui/screen.h"
 
 namespace {
+
+// Reads mwk.cfg and defines the pairs from it, as the screen does at start-up.
+void readConfigurationAndPairs() {
+    readConfiguration();
+    defineGamePairs();
+}
 
 // The colour lines of a file whose pairs are all distinct: colour 10 is
 // (1, 2, 3), colour 11 (4, 5, 6), and so on up to colour 15 (16, 17, 18).
@@ -39,7 +47,7 @@ protected:
 
     void readFile(const std::optional<std::string>& content) {
         if (content) dir.write("mwk.cfg", *content);
-        readConfiguration();
+        readConfigurationAndPairs();
     }
 
     static void expectSettings(const Expected& e, const std::string& name) {
@@ -106,7 +114,7 @@ TEST_F(Configuration, SwitchesAreExactAndCaseSensitive) {
     for (const Case& c : cases) {
         TempWorkDir caseDir;
         if (c.file) caseDir.write("mwk.cfg", *c.file);
-        readConfiguration();
+        readConfigurationAndPairs();
         expectSettings(c.expected, c.name);
     }
 }
@@ -137,7 +145,7 @@ TEST_F(Configuration, ColoursOnOneLineOrEighteenGiveTheSameResult) {
     for (const std::string& colours : {one, eighteen}) {
         TempWorkDir caseDir;
         caseDir.write("mwk.cfg", colours + "\nПеренос On Ответ Нет / Режим Casual");
-        readConfiguration();
+        readConfigurationAndPairs();
         expectSettings({true, true, "Нет ", true}, colours);
         expectFilePairsUpTo(SystemPair);
         short red, green, blue;
@@ -180,7 +188,7 @@ TEST_F(Configuration, FileCutShortKeepsWhatItCompleted) {
         for (int n = NormalPair; n <= SystemPair; ++n) definePair(n, 0, 0);
         TempWorkDir caseDir;
         caseDir.write("mwk.cfg", c.file);
-        readConfiguration();
+        readConfigurationAndPairs();
         expectSettings(c.expected, c.name);
         expectFilePairsUpTo(c.filePairs);
         expectBuiltInPairsFrom(c.filePairs + 1);
@@ -206,7 +214,7 @@ TEST_F(Configuration, TokenThatIsNoIntegerStopsReading) {
         for (int n = NormalPair; n <= SystemPair; ++n) definePair(n, 0, 0);
         TempWorkDir caseDir;
         caseDir.write("mwk.cfg", c.colours + "\nПеренос On\nОтвет Да /\nРежим Обычный\n");
-        readConfiguration();
+        readConfigurationAndPairs();
         expectSettings(NoFile, c.name);
         expectFilePairsUpTo(c.filePairs);
         expectBuiltInPairsFrom(c.filePairs + 1);
@@ -225,7 +233,7 @@ TEST_F(Configuration, ReplyIsCutAt199BytesAndReadingGoesOnToTheSlash) {
 TEST_F(Configuration, ReadingTwiceStartsFromTheDefaults) {
     readFile(Colours + "Перенос On\nОтвет Да /\nРежим Обычный\n");
     TempWorkDir empty;
-    readConfiguration();
+    readConfigurationAndPairs();
     expectSettings(NoFile, "second read without a file");
 }
 

@@ -1,4 +1,4 @@
-#include "ui/cp866.h"
+#include "world/cp866.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>

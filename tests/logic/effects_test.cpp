@@ -11,6 +11,7 @@
 #include "support/curses_screen.h"
 #include "support/fixtures.h"
 #include "support/world_builder.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -18,10 +19,12 @@ class ActionRun : public ::testing::Test {
 protected:
     void SetUp() override {
         beginWorld(4);
-        game.lastOutputRow = 23;
+        screen.window();
+        useScreenOutput(25);
+        setOutputRow(0);
     }
 
-    ActionResult run(Action& action) { return performAction(action, row, window); }
+    ActionResult run(Action& action) { return performAction(action); }
 
     // Scene 0 mirrors the inventory: copy p has id p + 1 and the name of the
     // object its item code names.
@@ -43,8 +46,6 @@ protected:
     }
 
     CursesScreen screen;
-    WINDOW* window = screen.window();
-    int row = 0;
 };
 
 // --- conditions ------------------------------------------------------------
@@ -201,7 +202,7 @@ TEST_F(ActionRun, EndGameStopsTheLaterEffectsAndTheItemPairs) {
     EXPECT_EQ(game.inventory.count, 0);
     EXPECT_EQ(action.state, Done);
     EXPECT_EQ(game.score, 5);
-    EXPECT_EQ(row, 2);  // the text on row 0, the score line on row 1
+    EXPECT_EQ(currentOutputRow(), 2);  // the text on row 0, the score line on row 1
 }
 
 // --- item transfers ---------------------------------------------------------

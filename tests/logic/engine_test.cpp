@@ -10,6 +10,7 @@
 #include "support/curses_screen.h"
 #include "support/fixtures.h"
 #include "support/world_builder.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -40,7 +41,9 @@ protected:
     // Three scenes; scene 1 holds a coin, a guard and bread.
     void buildWorld() {
         beginWorld(3);
-        game.lastOutputRow = 23;
+        screen.window();
+        useScreenOutput(25);
+        setOutputRow(0);
         addVerb("осмотреться", 0, 0, 0, {});
         addVerb("взять", 1, 3, 0, {"#"});
         addVerb("дать", 2, 3, 2, {"#", "#"});
@@ -52,12 +55,13 @@ protected:
 
     ActionResult tryIn(int scene, const std::string& line) {
         InputWords input = typed(line);
-        return tryActions(game.scenes[scene], row, input, window);
+        static FallbackLines fallback;
+        ActionResult result = tryActions(game.scenes[scene], input, fallback);
+        printFallback(fallback);
+        return result;
     }
 
     CursesScreen screen;
-    WINDOW* window = screen.window();
-    int row = 0;
 };
 
 TEST_F(Engine, TheFirstWordMustNameAVerb) {

@@ -16,9 +16,8 @@
 
 #include "../../fuzz/fuzz_checks.h"
 #include "../../fuzz/fuzz_inputs.h"
-#include "shell/config.h"
-#include "support/curses_screen.h"
 #include "support/fixtures.h"
+#include "world/config.h"
 #include "world/saved_game.h"
 #include "world/scene_file.h"
 #include "world/verb_file.h"
@@ -62,7 +61,7 @@ const uint8_t* dataOf(const std::string& bytes) {
     return reinterpret_cast<const uint8_t*>(bytes.data());
 }
 
-// Copies a file of the demo game, as the build converted it, into `dir`.
+// Copies a file of the demo game, as the build installed it, into `dir`.
 void useDemoFile(const TempWorkDir& dir, const char* name) {
     std::string bytes = bytesOf(fs::path(MWK_GAMES_DIR) / "demo" / name);
     ASSERT_FALSE(bytes.empty()) << name;
@@ -121,7 +120,6 @@ TEST(FuzzRegressions, VerbAndSceneFiles) {
 }
 
 TEST(FuzzRegressions, Configurations) {
-    CursesScreen screen;
     replayFixtures("config_fuzz", [](const TempWorkDir& dir, const std::string& bytes) {
         dir.writeBytes("mwk.cfg", bytes);
         readConfiguration();
@@ -130,57 +128,52 @@ TEST(FuzzRegressions, Configurations) {
 }
 
 // The demo game as the command and saved-game targets load it.
-void loadDemoGame(const TempWorkDir& dir, WINDOW* window) {
+void loadDemoGame(const TempWorkDir& dir) {
     useDemoFile(dir, "mwk.cfg");
     useDemoFile(dir, "verbs.dat");
     useDemoFile(dir, "scenes.dat");
     readConfiguration();
     loadVerbs();
     ASSERT_NE(loadScenes(), SceneFileMissing);
-    game.lastOutputRow = getmaxy(window) - 2;
 }
 
 TEST(FuzzRegressions, SavedGamesOnTheDemo) {
-    CursesScreen screen;
-    WINDOW* window = screen.window();
-    replayFixtures("saved_game_fuzz", [window](const TempWorkDir& dir, const std::string& bytes) {
-        loadDemoGame(dir, window);
+    useFuzzFrontEnd();
+    replayFixtures("saved_game_fuzz", [](const TempWorkDir& dir, const std::string& bytes) {
+        loadDemoGame(dir);
         settings = Settings{};
         dir.writeBytes("save.dat", bytes);
         if (loadGame() == 0) return;
-        showLoadedGame(window);
+        showLoadedGame();
         auto loaded = std::make_unique<GameState>(game);
         EXPECT_EQ(saveGame(), 1);
         EXPECT_EQ(loadGame(), 1);
+        EXPECT_TRUE(sameCarriedNames(loaded->scenes[0]));
         EXPECT_TRUE(
             sameLoadedGame(loaded->currentScene, loaded->score, loaded->inventory, loaded->scenes));
     });
 }
 
 TEST(FuzzRegressions, CommandsOnTheDemo) {
-    CursesScreen screen;
-    WINDOW* window = screen.window();
-    replayFixtures("command_fuzz", [window](const TempWorkDir& dir, const std::string& bytes) {
-        loadDemoGame(dir, window);
-        playCommands(dataOf(bytes), bytes.size(), window);
+    useFuzzFrontEnd();
+    replayFixtures("command_fuzz", [](const TempWorkDir& dir, const std::string& bytes) {
+        loadDemoGame(dir);
+        playCommands(dataOf(bytes), bytes.size());
     });
 }
 
 TEST(FuzzRegressions, CommandsOnAnyWorld) {
-    CursesScreen screen;
-    WINDOW* window = screen.window();
-    replayFixtures("world_command_fuzz",
-                   [window](const TempWorkDir& dir, const std::string& bytes) {
-                       useDemoFile(dir, "mwk.cfg");
-                       useDemoFile(dir, "verbs.dat");
-                       readConfiguration();
-                       loadVerbs();
-                       game.lastOutputRow = getmaxy(window) - 2;
-                       SplitInput parts = splitAtFirstNul(dataOf(bytes), bytes.size());
-                       dir.writeBytes("scenes.dat", bytesOf(parts.before));
-                       restartGame();
-                       playCommands(parts.after.data, parts.after.size, window);
-                   });
+    useFuzzFrontEnd();
+    replayFixtures("world_command_fuzz", [](const TempWorkDir& dir, const std::string& bytes) {
+        useDemoFile(dir, "mwk.cfg");
+        useDemoFile(dir, "verbs.dat");
+        readConfiguration();
+        loadVerbs();
+        SplitInput parts = splitAtFirstNul(dataOf(bytes), bytes.size());
+        dir.writeBytes("scenes.dat", bytesOf(parts.before));
+        restartGame();
+        playCommands(parts.after.data, parts.after.size);
+    });
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <ncursesw/curses.h>
 
 #include <string>
 

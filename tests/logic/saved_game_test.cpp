@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "support/child_process.h"
 #include "support/fixtures.h"
 #include "world/world.h"
 
@@ -60,6 +63,15 @@ std::string nameOf(const SceneObject& object) {
     return toUtf8(object.nameForms[0]);
 }
 
+// The folder's entries, sorted.
+std::vector<std::string> entries(const std::string& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
 // The world of the worked example: two scenes, one carried object of scene 0.
 void buildExampleWorld() {
     resetGameState();
@@ -71,6 +83,7 @@ void buildExampleWorld() {
     addObject(game.scenes[0], 1, "лампа");
     game.inventory.items[0] = 1;
     game.inventory.count = 1;
+    keepStartingObjects();
     game.scenes[0].actionCount = 1;
     Scene& hall = game.scenes[1];
     hall.actionCount = 2;
@@ -95,6 +108,7 @@ void buildWorld() {
     }
     addObject(game.scenes[0], 1, "лампа");
     game.inventory.items[game.inventory.count++] = 1;
+    keepStartingObjects();
     addObject(game.scenes[1], 1, "стол");
     addObject(game.scenes[2], 1, "нож");
     addObject(game.scenes[2], 2, "верёвка");
@@ -168,55 +182,47 @@ TEST(SaveGame, ReplacesTheEarlierSaveAndLeavesNothingElse) {
     buildExampleWorld();
     EXPECT_EQ(1, saveGame());
     EXPECT_EQ(ExampleSave, dir.read("save.dat"));
-    EXPECT_NE(0, access("save.dat.pending", F_OK));
+    EXPECT_EQ(std::vector<std::string>{"save.dat"}, entries(dir.path()));
 }
 
-// Each case puts something in the way of the new save; false when it cannot
-// be set up here.
-TEST(SaveGame, AFailedSaveReportsZeroAndKeepsTheEarlierSave) {
-    struct Case {
-        const char* name;
-        bool (*block)();
-        bool keepsOldSave;
-    };
-    const Case cases[] = {
-        {"a directory where the new save is written",
-         [] { return mkdir("save.dat.pending", 0700) == 0; }, true},
-        {"a full disk",
-         [] {
-             return access("/dev/full", W_OK) == 0 && symlink("/dev/full", "save.dat.pending") == 0;
-         },
-         true},
-        {"a directory named save.dat",
-         [] {
-             return std::remove("save.dat") == 0 && mkdir("save.dat", 0700) == 0 &&
-                    mkdir("save.dat/inside", 0700) == 0;
-         },
-         false},
-    };
+// Makes the world larger than one output buffer, so a save writes more than once.
+void growWorld() {
+    game.sceneCount = MaxScenes;
+    for (Scene& scene : game.scenes) scene.actionCount = MaxActions;
+}
+
+// A disk that fills up at some point of the save, before it starts, within its
+// first write or after several.
+TEST(SaveGame, AFailedWriteReportsZeroAndKeepsTheEarlierSaveByteForByte) {
+    const unsigned long limits[] = {0, 100, 5000};
     const std::string old = "3 9\n0 \n";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+    for (unsigned long limit : limits) {
+        SCOPED_TRACE("files of at most " + std::to_string(limit) + " bytes");
         TempWorkDir dir;
         dir.writeBytes("save.dat", old);
-        if (!c.block()) {
-            std::printf("skipped: %s cannot be set up here\n", c.name);
-            continue;
-        }
         buildExampleWorld();
-        game.sceneCount = MaxScenes;  // more than the output buffer holds
-        for (Scene& scene : game.scenes) scene.actionCount = MaxActions;
-        keepGame();
-        EXPECT_EQ(0, saveGame());
-        if (c.keepsOldSave) {
-            EXPECT_EQ(old, dir.read("save.dat"));
-        }
-        EXPECT_TRUE(gameUnchanged());
-        struct stat pending;
-        bool leftover = lstat("save.dat.pending", &pending) == 0;
-        // Only a directory that was there before may remain; a started file is removed.
-        EXPECT_TRUE(!leftover || S_ISDIR(pending.st_mode));
+        growWorld();
+        int saved = runInChild([limit] {
+            limitFileSize(limit);
+            return saveGame();
+        });
+        EXPECT_EQ(0, saved);
+        EXPECT_EQ(old, dir.read("save.dat"));
+        EXPECT_EQ(std::vector<std::string>{"save.dat"}, entries(dir.path()));  // no temporary file
     }
+}
+
+TEST(SaveGame, ADirectoryNamedSaveDatFailsTheSaveAndLeavesNothingBehind) {
+    TempWorkDir dir;
+    ASSERT_EQ(0, mkdir("save.dat", 0700));
+    ASSERT_EQ(0, mkdir("save.dat/inside", 0700));
+    buildExampleWorld();
+    growWorld();
+    keepGame();
+    EXPECT_EQ(0, saveGame());
+    EXPECT_TRUE(gameUnchanged());
+    EXPECT_EQ(std::vector<std::string>{"save.dat"}, entries(dir.path()));
+    EXPECT_EQ(std::vector<std::string>{"inside"}, entries(dir.path() + "/save.dat"));
 }
 
 TEST(LoadGame, RestoresWhatWasSaved) {

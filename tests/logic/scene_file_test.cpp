@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -664,6 +666,36 @@ TEST_F(SceneFile, DamagedWorldsLoadAsTheRescanningReaderReadsThem) {
         expectLinearLoadingAgreesWithRescanning(12, "trial " + std::to_string(trial));
         if (HasFailure()) break;
     }
+}
+
+// The demo ships in UTF-8; the same game in CP866 must load byte for byte
+// the same, and neither may be taken for the other.
+std::string demoFile(const char* name) {
+    std::ifstream file(std::string(MWK_GAMES_DIR) + "/demo/" + name, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+TEST_F(SceneFile, TheDemoLoadsTheSameFromUtf8AndFromCp866) {
+    std::string verbs = demoFile("verbs.dat");
+    std::string scenes = demoFile("scenes.dat");
+    ASSERT_FALSE(scenes.empty());
+    auto loadBytes = [&](const std::string& v, const std::string& s) {
+        resetGameState();
+        dir.writeBytes("verbs.dat", v);
+        dir.writeBytes("scenes.dat", s);
+        loadVerbs();
+        loadScenes();
+        auto copy = std::make_unique<GameState>();
+        std::memcpy(copy.get(), &game, sizeof game);
+        return copy;
+    };
+    auto fromUtf8 = loadBytes(verbs, scenes);
+    auto fromCp866 = loadBytes(toCp866(verbs), toCp866(scenes));
+    EXPECT_GT(fromUtf8->sceneCount, 5);
+    EXPECT_EQ(std::string(fromUtf8->scenes[1].name), toCp866("Причал "));
+    EXPECT_EQ(std::memcmp(fromUtf8.get(), fromCp866.get(), sizeof game), 0);
 }
 
 }  // namespace

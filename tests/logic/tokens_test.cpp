@@ -334,4 +334,105 @@ TEST_F(Tokens, SeekRecordForIndexZeroRereadsTheFile) {
     EXPECT_EQ(token(), "new");
 }
 
+// Encodings: the file is UTF-8 or CP866, and the reader hands out CP866.
+
+TEST_F(Tokens, AUtf8FileWithACyrillicLetterIsReadAsCp866) {
+    open("взять 12ж\n");
+    EXPECT_TRUE(reader.utf8);
+    EXPECT_EQ(token(), toCp866("взять"));
+    EXPECT_EQ(number(), 12);
+    EXPECT_EQ(token(), toCp866("ж"));
+}
+
+TEST_F(Tokens, Cp866TextIsReadAsItIsEvenWhenItsBytesAreValidUtf8) {
+    // «раб» is E0 A0 A1 in CP866: one valid UTF-8 character, but no Cyrillic
+    // letter; «ёж» and plain ASCII hold none either.
+    for (const char* word : {"раб", "Раб раб", "ёж"}) {
+        openUtf8(word);
+        EXPECT_FALSE(reader.utf8) << word;
+        EXPECT_EQ(allTokens().front(), toCp866(word).substr(0, toCp866(word).find(' ')));
+    }
+    open("abc 1 2 /\n");
+    EXPECT_FALSE(reader.utf8);
+}
+
+TEST_F(Tokens, AByteOrderMarkMakesTheFileUtf8AndIsNoToken) {
+    open(
+        "\xEF\xBB\xBF"
+        "abc жук\n");
+    EXPECT_TRUE(reader.utf8);
+    EXPECT_EQ(allTokens(), (std::vector<std::string>{"abc", toCp866("жук")}));
+    // Even without a Cyrillic letter, and with bytes that are no UTF-8.
+    open(
+        "\xEF\xBB\xBF"
+        "a\xFF"
+        "b");
+    EXPECT_TRUE(reader.utf8);
+    EXPECT_EQ(token(), "a?b");
+}
+
+TEST_F(Tokens, AUtf8FileWithAnInvalidByteIsCp866) {
+    open("жук \xFF\n");
+    EXPECT_FALSE(reader.utf8);
+    EXPECT_EQ(token(), "\xD0\xB6\xD1\x83\xD0\xBA");
+}
+
+TEST_F(Tokens, ACharacterCp866LacksBecomesAQuestionMarkAndIsNoted) {
+    static std::vector<std::pair<TextPosition, char32_t>> noted;
+    noted.clear();
+    open("«Жук» —\nа…б ☺№\n");
+    reader.onLacking = [](TextPosition at, char32_t codePoint) {
+        noted.push_back({at, codePoint});
+    };
+    EXPECT_EQ(allTokens(),
+              (std::vector<std::string>{toCp866("?Жук?"), "?", toCp866("а?б"), "\x01\xFC"}));
+    ASSERT_EQ(noted.size(), 4u);
+    const TextPosition where[] = {{1, 1}, {1, 5}, {1, 7}, {2, 2}};
+    const char32_t what[] = {0xAB, 0xBB, 0x2014, 0x2026};
+    for (size_t k = 0; k < noted.size(); ++k) {
+        EXPECT_EQ(noted[k].first.line, where[k].line) << k;
+        EXPECT_EQ(noted[k].first.column, where[k].column) << k;
+        EXPECT_EQ(noted[k].second, what[k]) << k;
+    }
+}
+
+TEST_F(Tokens, ACharacterAcrossTheReadBufferIsDecodedWhole) {
+    for (int pad : {TokenBufferSize - 1, TokenBufferSize - 2, TokenBufferSize}) {
+        open(std::string(pad, ' ') + "жук я\n");
+        EXPECT_EQ(token(), toCp866("жук")) << pad;
+        EXPECT_EQ(token(), toCp866("я")) << pad;
+    }
+}
+
+// Positions: every token knows where it began in the author's file.
+
+TEST_F(Tokens, EachTokenKnowsItsLineAndColumn) {
+    open("ab  сцена\n\n\t12x / \r\nжук");
+    struct Expected {
+        const char* text;
+        TextPosition at;
+    };
+    const Expected expected[] = {
+        {"ab", {1, 1}}, {"сцена", {1, 5}}, {"x", {3, 4}}, {"/", {3, 6}}, {"жук", {4, 1}}};
+    EXPECT_EQ(token(), "ab");
+    EXPECT_EQ(reader.tokenStart.column, 1);
+    EXPECT_EQ(token(), toCp866("сцена"));
+    EXPECT_EQ(number(), 12);
+    EXPECT_EQ(reader.tokenStart.line, 3);
+    EXPECT_EQ(reader.tokenStart.column, 2);
+    for (int k = 2; k < 5; ++k) {
+        EXPECT_EQ(token(), toCp866(expected[k].text));
+        EXPECT_EQ(reader.tokenStart.line, expected[k].at.line) << k;
+        EXPECT_EQ(reader.tokenStart.column, expected[k].at.column) << k;
+    }
+}
+
+TEST_F(Tokens, ColumnsCountBytesOfACp866File) {
+    openUtf8("раб жук");
+    EXPECT_FALSE(reader.utf8);
+    token();
+    token();
+    EXPECT_EQ(reader.tokenStart.column, 5);
+}
+
 }  // namespace

@@ -176,21 +176,40 @@ TEST_F(VerbFile, NamesAndSlotWordsAreCutToTheirBuffers) {
     EXPECT_EQ(game.verbCount, 3);
 }
 
-TEST_F(VerbFile, NameFormsOutsideTheFourFormsAreHeldAtTheNearest) {
-    load("& a 0 0 7 -2 -\n");
-    EXPECT_EQ(game.verbs[0].firstForm, 3);
-    EXPECT_EQ(game.verbs[0].secondForm, 0);
+TEST_F(VerbFile, NameFormsOutsideTheFourFormsAreKeptAsRead) {
+    // The engine fills such a placeholder with "???", which it can only do
+    // when the reader keeps the number.
+    load("& взять 1 1 7 3 - #\n& a 0 0 3 -2 -\n");
+    EXPECT_EQ(game.verbs[0].firstForm, 7);
+    EXPECT_EQ(game.verbs[0].secondForm, 3);
+    EXPECT_EQ(game.verbs[1].secondForm, -2);
 }
 
-TEST_F(VerbFile, AFullTableEndsTheLoading) {
+// A file of `count` verbs v0, v1, ...
+std::string verbsFile(int count) {
     std::string file;
-    for (int k = 0; k < 40; ++k) file += "& v" + std::to_string(k) + " 0 0 0 0 -\n";
-    game.sceneCount = 77;  // lies right before the verb table
+    for (int k = 0; k < count; ++k) file += "& v" + std::to_string(k) + " 0 0 0 0 -\n";
+    return file;
+}
+
+TEST_F(VerbFile, AtMost29VerbsAreReadAndTheEmptyRecordStaysLast) {
+    for (int count : {29, 30, 40}) {
+        resetGameState();
+        game.sceneCount = 77;  // lies right before the verb table
+        load(verbsFile(count));
+        EXPECT_EQ(game.verbCount, MaxVerbs) << count;
+        EXPECT_STREQ(game.verbs[MaxVerbs - 2].name, "v28") << count;
+        EXPECT_TRUE(isEmpty(game.verbs[MaxVerbs - 1], MaxVerbs - 1)) << count;
+        EXPECT_EQ(game.sceneCount, 77);
+    }
+}
+
+TEST_F(VerbFile, A29thVerbThatEndsTheFileIsTheLastRecord) {
+    std::string file = verbsFile(29);
+    file.pop_back();
     load(file);
-    EXPECT_EQ(game.verbCount, MaxVerbs);
-    EXPECT_STREQ(game.verbs[MaxVerbs - 1].name, "v29");
-    EXPECT_EQ(game.lastOutputRow, 20);  // lies right after it
-    EXPECT_EQ(game.sceneCount, 77);
+    EXPECT_EQ(game.verbCount, MaxVerbs - 1);
+    EXPECT_STREQ(game.verbs[MaxVerbs - 2].name, "v28");
 }
 
 TEST_F(VerbFile, AMalformedNumberStopsTheLoadingWithTheVerbReadSoFar) {

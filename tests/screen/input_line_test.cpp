@@ -1,16 +1,16 @@
 #include "ui/input_line.h"
 
 #include <gtest/gtest.h>
+#include <ncursesw/curses.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "shell/config.h"
-#include "shell/shell.h"
 #include "support/curses_screen.h"
 #include "support/fixtures.h"
 #include "ui/verb_menu.h"
+#include "world/config.h"
 #include "world/world.h"
 
 namespace {
@@ -48,16 +48,13 @@ protected:
         window = screen.window(25, 80);
     }
 
-    void TearDown() override { MenuWindow = nullptr; }
-
     // Types the keys on `row` of `on` and checks that the line ended with the
     // last of them: a spare Enter queued behind must still be waiting, so a
     // line that fails to end stops there instead of waiting for ever.
-    void type(const std::vector<int>& keys, WINDOW* on = nullptr, int row = LineRow) {
-        on = on != nullptr ? on : window;
+    void type(const std::vector<int>& keys, WindowName on = OutputWindow, int row = LineRow) {
         CursesScreen::feedKeys(keys + std::vector<int>{KeyEnter});
         EXPECT_EQ(readInputLine(input, row, on), 1);
-        for (int c = 0; c < 80; ++c) refreshed[c] = CursesScreen::cellsText(curscr, row, c, 1);
+        for (int c = 0; c < 80; ++c) refreshed[c] = CursesScreen::refreshedCell(row, c);
         EXPECT_EQ(readKey(on), KeyEnter) << "the line read past its end";
         EXPECT_EQ(readKey(on), KeyNone);
     }
@@ -75,17 +72,14 @@ protected:
 
     // Casual mode with its one-row command line and two-row menu, both
     // without scrolling as in the game.
-    WINDOW* casualWindows() {
+    WindowName casualWindows() {
         settings.casualMode = true;
-        WINDOW* inputWindow = screen.window(1, 80, 22, 0);
-        MenuWindow = screen.window(2, 80, 23, 0);
-        scrollok(inputWindow, FALSE);
-        scrollok(MenuWindow, FALSE);
-        return inputWindow;
+        screen.window(2, 80, 23, 0, MenuWindow, false);
+        return screen.window(1, 80, 22, 0, InputWindow, false);
     }
 
     CursesScreen screen;
-    WINDOW* window = nullptr;
+    WindowName window = OutputWindow;
     InputWords input{};
     std::string refreshed[80];
 };
@@ -139,7 +133,7 @@ TEST_F(InputLine, KeysBecomeCyrillicWords) {
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
         clearInputWords(input);
-        werase(window);
+        eraseWindow(window);
         type(c.keys);
         EXPECT_EQ(input.closedWords, c.closedWords);
         for (int i = 0; i < MaxWords; ++i)
@@ -156,10 +150,8 @@ TEST_F(InputLine, LineIsTypedInTheSystemColourAndEndsInNormal) {
     EXPECT_EQ(CursesScreen::pairAt(window, LineRow, 0), 0) << "column 0 stays empty";
     EXPECT_EQ(CursesScreen::pairAt(window, LineRow, 1), SystemPair);
     EXPECT_EQ(CursesScreen::pairAt(window, LineRow, 6), SystemPair) << "the closing space";
-    attr_t attributes;
-    short pair;
-    wattr_get(window, &attributes, &pair, nullptr);
-    EXPECT_EQ(pair, NormalPair);
+    writeByte(window, 20, 0, 'x');  // a probe: it is drawn in the window's pair
+    EXPECT_EQ(CursesScreen::pairAt(window, 20, 0), NormalPair);
 }
 
 TEST_F(InputLine, ReadingALineResetsClosedWords) {
@@ -217,15 +209,15 @@ TEST_F(InputLine, LeadingSpaceInsertsTheSelectedVerb) {
     setVerb(0, "взять", 1);
     setVerb(1, "осмотреть", 0);
     game.verbCount = 3;
-    WINDOW* casualInput = casualWindows();
+    WindowName casualInput = casualWindows();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         settings.casualMode = c.casual;
         selectedVerb = c.selected;
         clearInputWords(input);
-        WINDOW* on = c.casual ? casualInput : window;
+        WindowName on = c.casual ? casualInput : window;
         int row = c.casual ? 0 : LineRow;
-        werase(on);
+        eraseWindow(on);
         type(c.keys, on, row);
         EXPECT_EQ(input.closedWords, c.closedWords);
         for (int i = 0; i < MaxWords; ++i)
@@ -260,7 +252,7 @@ TEST_F(InputLine, ArrowsMoveTheSelectionWithinNineteenVerbs) {
     };
     setVerb(0, "взять", 1);
     game.verbCount = 2;
-    WINDOW* casualInput = casualWindows();
+    WindowName casualInput = casualWindows();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         selectedVerb = c.start;

@@ -4,14 +4,17 @@
 #include "interp/interpreter.h"
 
 #include <gtest/gtest.h>
+#include <ncursesw/curses.h>
 #include <sys/stat.h>
 
+#include <cstdint>
 #include <string>
 
-#include "shell/config.h"
 #include "support/curses_screen.h"
 #include "support/fixtures.h"
 #include "support/world_builder.h"
+#include "ui/screen.h"
+#include "world/config.h"
 
 namespace {
 
@@ -32,7 +35,7 @@ protected:
     // coin, a guard and bread.
     void buildWorld() {
         beginWorld(3);
-        game.lastOutputRow = 23;
+        useScreenOutput(25);
         setText(game.scenes[0].name, SceneNameSize, "Игра");
         setText(game.scenes[1].name, SceneNameSize, "Зал");
         setText(game.scenes[1].description, SceneDescriptionSize, "Большой зал. ");
@@ -55,7 +58,10 @@ protected:
 
     int command(const std::string& line) {
         InputWords input = typed(line);
-        return interpretCommand(input, row, window);
+        setOutputRow(row);
+        int goOn = interpretCommand(input);
+        row = currentOutputRow();
+        return goOn;
     }
 
     std::string rowText(int r) const { return CursesScreen::rowText(window, r); }
@@ -63,17 +69,23 @@ protected:
 
     // The first row that contains the text; -1 when none does.
     int rowOf(const std::string& utf8) const {
-        for (int r = 0; r < getmaxy(window); ++r)
+        for (int r = 0; r < 25; ++r)
             if (rowText(r).find(utf8) != std::string::npos) return r;
         return -1;
+    }
+
+    // How many rows contain the text.
+    int rowsWith(const std::string& utf8) const {
+        int count = 0;
+        for (int r = 0; r < 25; ++r) count += rowText(r).find(utf8) != std::string::npos;
+        return count;
     }
 
     // The rows from `first` to `last` joined: a line written over several
     // rows with word wrap off.
     std::string rowsJoined(int first, int last) const {
         std::string text;
-        for (int r = first; r <= last; ++r)
-            text += CursesScreen::cellsText(window, r, 0, getmaxx(window));
+        for (int r = first; r <= last; ++r) text += CursesScreen::cellsText(window, r, 0, 80);
         text.erase(text.find_last_not_of(' ') + 1);
         return text;
     }
@@ -82,12 +94,12 @@ protected:
     std::string written(int first, int length) const {
         std::string text;
         for (int r = first; static_cast<int>(text.size()) < length; ++r)
-            text += toCp866(CursesScreen::cellsText(window, r, 0, getmaxx(window)));
+            text += toCp866(CursesScreen::cellsText(window, r, 0, 80));
         return text.substr(0, length);
     }
 
     CursesScreen screen;
-    WINDOW* window = screen.window();
+    WindowName window = screen.window();
     int row = 5;
 };
 
@@ -136,14 +148,14 @@ TEST_F(Interpreter, TheResultsOfBothLookupsChooseTheReply) {
         {F::Cannot, F::Unmet, Unmet},
         {F::Cannot, F::Nothing, ""},
         {F::Cannot, F::Runs, ""},
-        {F::Cannot, F::Done, ""},
+        {F::Cannot, F::Done, NotNow},  // scene 0's fallback is not said: the current scene fitted
         {F::Cannot, F::Cannot, ""},
     };
     for (const Outcome& o : outcomes) {
         SCOPED_TRACE(::testing::Message() << "scene 0 " << static_cast<int>(o.inScene0)
                                           << ", current scene " << static_cast<int>(o.inCurrent));
         buildWorld();
-        werase(window);
+        eraseWindow(window);
         row = 5;
         addVerb("трогать", 1, 3, 0, {"#"});
         prepare(0, o.inScene0);
@@ -179,7 +191,7 @@ TEST_F(Interpreter, AfterAlreadyDoneTheNextLineReplacesTheEcho) {
     EXPECT_EQ(rowText(5), NotNow);
     EXPECT_EQ(row, 6);
 
-    werase(window);
+    eraseWindow(window);
     row = 5;
     prepare(1, Finds::Runs);
     command("трогать шар");
@@ -242,7 +254,7 @@ TEST_F(Interpreter, TheFallbackNamesEachFittingObject) {
     EXPECT_EQ(CursesScreen::cellsText(window, 5, 22, 1), " ");  // the closing space
     EXPECT_EQ(row, 7);
 
-    werase(window);
+    eraseWindow(window);
     row = 5;
     replyWith(DefaultReply);
     command("взять монету ");  // the empty last word names nothing
@@ -258,7 +270,7 @@ TEST_F(Interpreter, LongEchoAndFallbackLinesAreCutAtTheirBuffers) {
     EXPECT_EQ(written(5, 256), toCp866(verb + " монету") + " ");  // 255 bytes, cut before " и"
     EXPECT_EQ(row, 7);
 
-    werase(window);
+    eraseWindow(window);
     row = 5;
     std::string word(79, 'b');
     addVerb(word, 1, 3, 0, {"#"});
@@ -283,7 +295,7 @@ TEST_F(Interpreter, LeavingAsksFirst) {
 
     replyWith(DefaultReply);
     for (const char* notLeave : {"вы", "выходы", "выход "}) {
-        werase(window);
+        eraseWindow(window);
         row = 5;
         EXPECT_EQ(command(notLeave), 1);
         EXPECT_EQ(rowText(5), DefaultReply) << notLeave;
@@ -302,7 +314,7 @@ TEST_F(Interpreter, StartingAgainAsksFirst) {
 
 TEST_F(Interpreter, LookingAroundDescribesTheCurrentScene) {
     for (const char* line : {"осмотреться", "осмотреть", "осм"}) {
-        werase(window);
+        eraseWindow(window);
         row = 5;
         EXPECT_EQ(command(line), 1);
         EXPECT_EQ(rowText(5), "  Большой зал.") << line;
@@ -327,7 +339,7 @@ TEST_F(Interpreter, ExaminingLooksInTheCurrentSceneThenInTheInventory) {
     };
     replyWith(DefaultReply);
     for (const Case& c : cases) {
-        werase(window);
+        eraseWindow(window);
         row = 5;
         EXPECT_EQ(command(c.line), 1);
         EXPECT_EQ(rowText(5), c.shown) << c.line;
@@ -356,7 +368,7 @@ TEST_F(Interpreter, GoingMovesThroughAnOpenExit) {
     };
     replyWith(DefaultReply);
     for (const Case& c : cases) {
-        werase(window);
+        eraseWindow(window);
         row = 5;
         if (c.line == std::string("идти на север")) game.currentScene = 2;
         EXPECT_EQ(command(c.line), 1);
@@ -384,7 +396,7 @@ TEST_F(Interpreter, HelpListsTheVerbsThenTheScore) {
     EXPECT_EQ(rowText(7), "Ваш счет: 42");
     EXPECT_EQ(row, 8);
 
-    werase(window);
+    eraseWindow(window);
     row = 5;
     beginWorld(3);
     command("пом");
@@ -470,6 +482,55 @@ TEST_F(Interpreter, FailedSavesAndLoadsSaySo) {
     command("сохраниться");
     EXPECT_EQ(rowText(8), "Ошибка при сохранении игры");
     EXPECT_EQ(row, 9);
+}
+
+// --- what the review of the replies found ----------------------------------
+
+// A thing carried from another scene is given away where an action wants it:
+// scene 0's "cannot" line is not said before the action runs.
+TEST_F(Interpreter, ACarriedThingUsedByTheCurrentSceneGetsNoCannotLine) {
+    addVerb("отдать", 1, 3, 0, {"#"});
+    addVerb("трогать", 1, 3, 0, {"#"});
+    int combs = addObject(0, "соты сотами сотам соты").id;
+    addAction(1, "отдать", 1, combs, 0, 1, "Бабушка берет соты.").score = 5;
+    EXPECT_EQ(command("отдать соты"), 1);
+    EXPECT_EQ(rowText(5), "отдать соты");
+    EXPECT_EQ(rowText(6), "  Бабушка берет соты.");
+    EXPECT_EQ(rowText(7), "счет +5");
+    EXPECT_EQ(rowsWith("Не получается"), 0);
+    EXPECT_EQ(game.score, 5);
+
+    // With no action anywhere, the carried thing's line is said once.
+    eraseWindow(window);
+    row = 5;
+    command("трогать соты");
+    EXPECT_EQ(rowText(5), "Не получается трогать соты");
+    EXPECT_EQ(rowsWith("Не получается"), 1);
+}
+
+// A name form past the four a name has keeps its "???": the command fits only
+// when it says "???" itself, and the help line shows it too.
+TEST_F(Interpreter, ANameFormOutsideTheFourFitsOnlyQuestionMarks) {
+    addVerb("хватать", 1, 7, 3, {"#"});
+    addAction(1, "хватать", 1, 1, 1, 1, "Схвачено.");
+    command("хватать монету");
+    EXPECT_EQ(rowText(5), "Не получается хватать монету");
+    eraseWindow(window);
+    row = 5;
+    command("хватать ???");
+    EXPECT_EQ(rowText(5), "хватать ???");
+    EXPECT_EQ(rowText(6), "  Схвачено.");
+}
+
+TEST_F(Interpreter, TheHelpLineHasRoomForEveryScore) {
+    for (int32_t score : {2000000000, INT32_MAX, INT32_MIN}) {
+        eraseWindow(window);
+        row = 5;
+        beginWorld(3);
+        game.score = score;
+        command("помощь");
+        EXPECT_EQ(rowText(6), "Ваш счет: " + std::to_string(score));
+    }
 }
 
 }  // namespace

@@ -1,15 +1,20 @@
 #include "ui/output.h"
 
 #include <gtest/gtest.h>
+#include <ncursesw/curses.h>
 
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "shell/config.h"
+#include "interp/effects.h"
+#include "interp/printers.h"
 #include "support/curses_screen.h"
 #include "support/fixtures.h"
+#include "ui/screen.h"
+#include "world/config.h"
+#include "world/world.h"
 
 namespace {
 
@@ -33,9 +38,9 @@ class Output : public ::testing::Test {
 protected:
     void SetUp() override {
         resetGameState();
-        game.lastOutputRow = LastRow;
         settings = Settings{};
         window = screen.window(OutputRows, 80);
+        useScreenOutput(OutputRows);
     }
 
     std::string row(int r) const { return CursesScreen::rowText(window, r); }
@@ -43,8 +48,17 @@ protected:
 
     // The pair the window writes in now, seen through a probe byte on `r`.
     int pairInForce(int r) {
-        printAt("#", window, r, 0);
+        printAt(windowSurface(window), "#", r, 0);
         return pair(r, 0);
+    }
+
+    // Runs `print` with the screen's output row at `outputRow`, which then
+    // follows the row the print left it on.
+    template <typename Print>
+    static void atRow(int& outputRow, Print print) {
+        setOutputRow(outputRow);
+        print();
+        outputRow = currentOutputRow();
     }
 
     SceneObject& object() { return game.scenes[1].objects[0]; }
@@ -52,7 +66,7 @@ protected:
     Action& action() { return game.scenes[1].actions[0]; }
 
     CursesScreen screen;
-    WINDOW* window = nullptr;
+    WindowName window = OutputWindow;
 };
 
 // --- selectVariant ---------------------------------------------------------
@@ -132,12 +146,12 @@ TEST_F(Output, DescriptionsBreakLinesByTheWrapSetting) {
     };
     for (const WrapCase& c : cases) {
         SCOPED_TRACE(c.name);
-        werase(window);
+        eraseWindow(window);
         settings.wordWrap = c.wordWrap;
         setPair(window, SystemPair);
         store(object().description, c.text);
         int outputRow = 0;
-        printObjectDescription(object(), window, outputRow);
+        atRow(outputRow, [&] { printObjectDescription(object()); });
         for (std::size_t r = 0; r < c.rows.size(); ++r)
             EXPECT_EQ(row(static_cast<int>(r)), c.rows[r]) << "row " << r;
         EXPECT_EQ(row(static_cast<int>(c.rows.size())), "");
@@ -150,7 +164,7 @@ TEST_F(Output, BreakWritesTheSpaceInTheLastColumnOfTheNewRow) {
     setPair(window, SystemPair);
     store(object().description, repeat('a', 68) + " bbbbbbbbb c");
     int outputRow = 0;
-    printObjectDescription(object(), window, outputRow);
+    atRow(outputRow, [&] { printObjectDescription(object()); });
     EXPECT_EQ(pair(0, 70), 0) << "column 70 of the old row stays unwritten";
     EXPECT_EQ(pair(0, 79), 0);
     EXPECT_EQ(pair(1, 79), SystemPair) << "the breaking space sits at the end of the new row";
@@ -159,7 +173,7 @@ TEST_F(Output, BreakWritesTheSpaceInTheLastColumnOfTheNewRow) {
 TEST_F(Output, StarsSwitchTheHighlightWithinOneCall) {
     store(object().description, "a *bc* d");
     int outputRow = 0;
-    printObjectDescription(object(), window, outputRow);
+    atRow(outputRow, [&] { printObjectDescription(object()); });
     EXPECT_EQ(row(0), "  a bc d");
     EXPECT_EQ(pair(0, 2), 0) << "no attribute is set before an object's text";
     EXPECT_EQ(pair(0, 4), HighlightPair);
@@ -178,7 +192,7 @@ TEST_F(Output, HighlightIsNotRestoredAfterTheText) {
         setPair(window, SystemPair);
         store(object().description, c.text);
         int outputRow = 0;
-        printObjectDescription(object(), window, outputRow);
+        atRow(outputRow, [&] { printObjectDescription(object()); });
         EXPECT_EQ(pairInForce(5), c.pairAfter);
     }
 }
@@ -186,8 +200,8 @@ TEST_F(Output, HighlightIsNotRestoredAfterTheText) {
 TEST_F(Output, EveryCallStartsWithTheHighlightOff) {
     store(object().description, "*a");
     int outputRow = 0;
-    printObjectDescription(object(), window, outputRow);
-    printObjectDescription(object(), window, outputRow);
+    atRow(outputRow, [&] { printObjectDescription(object()); });
+    atRow(outputRow, [&] { printObjectDescription(object()); });
     EXPECT_EQ(pair(1, 2), HighlightPair) << "the second text's first star turns it on again";
 }
 
@@ -198,11 +212,11 @@ TEST_F(Output, TheStateChoosesTheVariantAndTheRowAlwaysAdvances) {
     } cases[] = {{0, "  первый"}, {1, "  второй"}, {2, ""}, {3, "  первый"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.state);
-        werase(window);
+        eraseWindow(window);
         store(object().description, "первый@второй@@");
         object().state = c.state;
         int outputRow = 4;
-        printObjectDescription(object(), window, outputRow);
+        atRow(outputRow, [&] { printObjectDescription(object()); });
         EXPECT_EQ(row(4), c.shown);
         EXPECT_EQ(outputRow, 5);
     }
@@ -211,12 +225,12 @@ TEST_F(Output, TheStateChoosesTheVariantAndTheRowAlwaysAdvances) {
 // --- scrolling --------------------------------------------------------------
 
 TEST_F(Output, AdvanceRowScrollsOnlyPastTheLastOutputRow) {
-    printAt("top", window, 0, 0);
+    printAt(windowSurface(window), "top", 0, 0);
     int outputRow = LastRow - 1;
-    advanceRow(outputRow, window);
+    atRow(outputRow, [] { gameOutput.newRow(); });
     EXPECT_EQ(outputRow, LastRow);
     EXPECT_EQ(row(0), "top");
-    advanceRow(outputRow, window);
+    atRow(outputRow, [] { gameOutput.newRow(); });
     EXPECT_EQ(outputRow, LastRow);
     EXPECT_EQ(row(0), "");
     EXPECT_EQ(row(LastRow), "");
@@ -227,7 +241,7 @@ TEST_F(Output, ExitsLineOnTheSpareRowScrollsTwice) {
     scene().exitEast = scene().exitWest = scene().exitNorth = -1;
     scene().exitSouth = 2;
     int outputRow = LastRow;
-    printSceneDescription(scene(), window, outputRow);
+    atRow(outputRow, [&] { printSceneDescription(scene()); });
     EXPECT_EQ(outputRow, LastRow);
     EXPECT_EQ(row(LastRow - 2), "  Поляна.");
     EXPECT_EQ(row(LastRow - 1), "Вы видите выходы к: югу.");
@@ -238,7 +252,7 @@ TEST_F(Output, ExitsLineOnTheSpareRowScrollsTwice) {
 TEST_F(Output, LongTextScrollsAsItGoes) {
     store(action().text, repeat('x', 78) + repeat('y', 80) + "z");
     int outputRow = LastRow;
-    printActionText(action(), window, outputRow);
+    atRow(outputRow, [&] { performAction(action()); });
     EXPECT_EQ(outputRow, LastRow);
     EXPECT_EQ(row(LastRow - 3), "  " + repeat('x', 78));
     EXPECT_EQ(row(LastRow - 2), repeat('y', 80));
@@ -260,12 +274,12 @@ TEST_F(Output, ExitsLineNamesTheOpenDirectionsInFixedOrder) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
-        werase(window);
+        eraseWindow(window);
         scene().exitEast = c.east, scene().exitWest = c.west;
         scene().exitNorth = c.north, scene().exitSouth = c.south;
         scene().description[0] = '\0';
         int outputRow = 3;
-        printSceneDescription(scene(), window, outputRow);
+        atRow(outputRow, [&] { printSceneDescription(scene()); });
         EXPECT_EQ(row(3), "") << "an empty description leaves its row blank";
         EXPECT_EQ(row(4), c.line);
         EXPECT_EQ(outputRow, 5);
@@ -277,7 +291,7 @@ TEST_F(Output, SceneTextStartsInNormalColourAndTheExitsKeepTheLastPair) {
     store(scene().description, "Зал с *колонной");
     scene().exitEast = scene().exitWest = scene().exitNorth = scene().exitSouth = -1;
     int outputRow = 0;
-    printSceneDescription(scene(), window, outputRow);
+    atRow(outputRow, [&] { printSceneDescription(scene()); });
     EXPECT_EQ(pair(0, 2), NormalPair);
     EXPECT_EQ(pair(0, 8), HighlightPair);
     EXPECT_EQ(pair(1, 0), HighlightPair) << "the exits line uses the pair the text left";
@@ -288,10 +302,10 @@ TEST_F(Output, FirstScreenHeadingAboveTheFirstScene) {
     scene().exitEast = 2, scene().exitWest = scene().exitNorth = scene().exitSouth = -1;
     const std::string title = toCp866("Игра"), subtitle = toCp866("Пролог");
     int outputRow = 3;
-    printSceneDescription(scene(), window, outputRow);
+    atRow(outputRow, [&] { printSceneDescription(scene()); });
     setPair(window, SystemPair);
-    printAt(title.c_str(), window, 0, 40 - static_cast<int>(title.size()) / 2);
-    printAt(subtitle.c_str(), window, 1, 40 - static_cast<int>(subtitle.size()) / 2);
+    printAt(windowSurface(window), title.c_str(), 0, 40 - static_cast<int>(title.size()) / 2);
+    printAt(windowSurface(window), subtitle.c_str(), 1, 40 - static_cast<int>(subtitle.size()) / 2);
     EXPECT_EQ(CursesScreen::cellsText(window, 0, 38, 4), "Игра");
     EXPECT_EQ(CursesScreen::cellsText(window, 1, 37, 6), "Пролог");
     EXPECT_EQ(pair(0, 38), SystemPair);
@@ -333,11 +347,11 @@ TEST_F(Output, PrintAtPlacesTextInBothModes) {
     };
     for (const PrintAtCase& c : cases) {
         SCOPED_TRACE(c.name);
-        werase(window);
+        eraseWindow(window);
         settings.wordWrap = c.wordWrap;
         setPair(window, SystemPair);
         std::string bytes = toCp866(c.text);
-        printAt(bytes.c_str(), window, c.row, c.column);
+        printAt(windowSurface(window), bytes.c_str(), c.row, c.column);
         for (std::size_t r = 0; r < c.rows.size(); ++r)
             EXPECT_EQ(row(c.row + static_cast<int>(r)), c.rows[r]) << "row " << r;
     }
@@ -347,7 +361,7 @@ TEST_F(Output, PrintAtWithWrapPutsTheBreakingSpaceOnTheSameRow) {
     settings.wordWrap = true;
     setPair(window, SystemPair);
     std::string text = repeat('a', 68) + " bbbbbbbbb c";
-    printAt(text.c_str(), window, 0, 2);
+    printAt(windowSurface(window), text.c_str(), 0, 2);
     EXPECT_EQ(pair(0, 70), 0);
     EXPECT_EQ(pair(0, 79), SystemPair);
     EXPECT_EQ(pair(1, 79), 0);
@@ -378,14 +392,14 @@ TEST_F(Output, ActionTextEndsWithTheScoreLineWhenItEarnsPoints) {
     };
     for (const ScoreCase& c : cases) {
         SCOPED_TRACE(c.name);
-        werase(window);
+        eraseWindow(window);
         setPair(window, NormalPair);
         store(action().text, "Вы *взяли* нож.");
         action().score = c.score;
         action().state = c.state;
         game.score = c.gameScoreBefore;
         int outputRow = 6;
-        printActionText(action(), window, outputRow);
+        atRow(outputRow, [&] { performAction(action()); });
         EXPECT_EQ(row(6), "  Вы взяли нож.");
         EXPECT_EQ(pair(6, 5), HighlightPair);
         if (c.scoreLine != nullptr) {

@@ -1,15 +1,16 @@
 #include "ui/terminal.h"
 
 #include <gtest/gtest.h>
+#include <ncursesw/curses.h>
 
 #include "support/curses_screen.h"
-#include "ui/cp866.h"
+#include "world/cp866.h"
 
 namespace {
 
 TEST(TerminalDoor, Cp866TextReachesTheScreenAsCyrillic) {
     CursesScreen screen;
-    WINDOW* w = screen.window();
+    WindowName w = screen.window();
     setPair(w, HighlightPair);
     writeText(w, 2, 5, "Пока! ёЁ"_cp);
     writeByte(w, 3, 0, 0xA0);  // а
@@ -20,8 +21,9 @@ TEST(TerminalDoor, Cp866TextReachesTheScreenAsCyrillic) {
 
 TEST(TerminalDoor, ModernKeysArriveAsTheClassicCodes) {
     CursesScreen screen;
-    WINDOW* w = screen.window();
-    CursesScreen::feedKeys({127, KEY_BACKSPACE, KEY_ENTER, 'x', KEY_LEFT});
+    WindowName w = screen.window();
+    CursesScreen::feedKeys(
+        {127, CursesScreen::keyBackspace(), CursesScreen::keyEnter(), 'x', KEY_LEFT});
     EXPECT_EQ(readKey(w), KeyBackspace);
     EXPECT_EQ(readKey(w), KeyBackspace);
     EXPECT_EQ(readKey(w), KeyEnter);

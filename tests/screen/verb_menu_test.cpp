@@ -1,16 +1,16 @@
 #include "ui/verb_menu.h"
 
 #include <gtest/gtest.h>
+#include <ncursesw/curses.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "shell/config.h"
-#include "shell/shell.h"
 #include "support/curses_screen.h"
 #include "support/fixtures.h"
 #include "ui/input_line.h"
+#include "world/config.h"
 #include "world/world.h"
 
 namespace {
@@ -23,11 +23,8 @@ protected:
         settings.casualMode = true;
         selectedVerb = 0;
         // The game's menu: two rows at the bottom, no scrolling.
-        MenuWindow = screen.window(2, 80, 23, 0);
-        scrollok(MenuWindow, FALSE);
+        screen.window(2, 80, 23, 0, MenuWindow, false);
     }
-
-    void TearDown() override { MenuWindow = nullptr; }
 
     // Fills the verb table with these names (UTF-8) and one empty record.
     void setVerbs(const std::vector<std::string>& names) {
@@ -52,10 +49,10 @@ protected:
 TEST_F(VerbMenu, NamesFollowEachOtherWithOneBlankCell) {
     for (bool wrap : {false, true}) {
         SCOPED_TRACE(wrap ? "wrap on" : "wrap off");
-        werase(MenuWindow);
+        eraseWindow(MenuWindow);
         settings.wordWrap = wrap;
         setVerbs({"налить", "осмотреть", "взять"});  // 6, 9 and 5 bytes
-        drawVerbMenu();
+        drawVerbMenu(MenuWindow);
         EXPECT_EQ(row(0), "налить осмотреть взять");
         EXPECT_EQ(cells(0, 0, 6), "налить");
         EXPECT_EQ(cells(0, 7, 9), "осмотреть");
@@ -77,9 +74,9 @@ TEST_F(VerbMenu, NameThatDoesNotFitTheRowStartsTheNext) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.second);
-        werase(MenuWindow);
+        eraseWindow(MenuWindow);
         setVerbs({filler, c.second, "идти"});
-        drawVerbMenu();
+        drawVerbMenu(MenuWindow);
         EXPECT_EQ(cells(0, 0, 74), filler);
         EXPECT_EQ(row(0), filler + (c.row0tail[0] ? std::string(" ") + c.row0tail : ""));
         EXPECT_EQ(row(1), c.row1);
@@ -101,7 +98,7 @@ TEST_F(VerbMenu, OnlyTheSelectedNameIsInTheSystemColour) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.selected);
         selectedVerb = c.selected;
-        drawVerbMenu();
+        drawVerbMenu(MenuWindow);
         EXPECT_EQ(pair(0, 0), c.pairs[0]);
         EXPECT_EQ(pair(0, 5), c.pairs[0]);
         EXPECT_EQ(pair(0, 7), c.pairs[1]);
@@ -112,7 +109,7 @@ TEST_F(VerbMenu, OnlyTheSelectedNameIsInTheSystemColour) {
 
 TEST_F(VerbMenu, RightArrowMovesTheHighlightOnTheNextLine) {
     setVerbs({"налить", "осмотреть", "взять"});
-    WINDOW* inputWindow = screen.window(1, 80, 22, 0);
+    WindowName inputWindow = screen.window(1, 80, 22, 0, InputWindow, false);
     InputWords input{};
     CursesScreen::feedKeys({KeyEnter});
     readInputLine(input, 0, inputWindow);
@@ -133,7 +130,7 @@ TEST_F(VerbMenu, NothingIsDrawnBelowTheTwoRows) {
     std::vector<std::string> names;
     for (int i = 0; i < 25; ++i) names.push_back("глаг" + std::to_string(10 + i));
     setVerbs(names);
-    drawVerbMenu();
+    drawVerbMenu(MenuWindow);
     EXPECT_EQ(cells(0, 0, 6), "глаг10");
     EXPECT_EQ(cells(0, 70, 6), "глаг20");
     EXPECT_EQ(cells(1, 0, 6), "глаг21");
@@ -158,11 +155,11 @@ TEST_F(VerbMenu, OverlongNameIsCutAtTheWindowEdge) {
     for (bool wrap : {false, true}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (wrap ? ", wrap on" : ", wrap off"));
-            werase(MenuWindow);
+            eraseWindow(MenuWindow);
             std::memset(game.verbs, 0, sizeof game.verbs);
             settings.wordWrap = wrap;
             setVerbs(c.verbs);
-            drawVerbMenu();
+            drawVerbMenu(MenuWindow);
             EXPECT_EQ(row(0), c.row0) << "the window did not scroll";
             EXPECT_EQ(row(1), c.row1);
         }

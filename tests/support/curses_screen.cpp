@@ -2,14 +2,23 @@
 
 #include <clocale>
 #include <cstdlib>
-#include <cwchar>
 #include <stdexcept>
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <ncursesw/curses.h>
+
+struct CursesScreen::Screen {
+    SCREEN* screen;
+    FILE* output;
+    FILE* input;
+};
 
 namespace {
 
-std::string utf8Of(wchar_t c) {
+std::string utf8Of(char32_t code) {
     std::string out;
-    auto code = static_cast<unsigned>(c);
     if (code < 0x80) {
         out += static_cast<char>(code);
     } else if (code < 0x800) {
@@ -23,76 +32,70 @@ std::string utf8Of(wchar_t c) {
     return out;
 }
 
-// The first character and the colour pair of one cell.
-struct Cell {
-    wchar_t character;
-    short pair;
-};
-
-Cell readCell(WINDOW* window, int row, int column) {
-    cchar_t cell;
-    wchar_t wide[CCHARW_MAX + 1] = {};
-    attr_t attributes;
-    short pair = 0;
-    mvwin_wch(window, row, column, &cell);
-    getcchar(&cell, wide, &attributes, &pair, nullptr);
-    return {wide[0], pair};
-}
+// The width of each window as the tests opened it.
+int widthOf[WindowCount];
 
 }  // namespace
 
-CursesScreen::CursesScreen(int rows, int columns) {
+CursesScreen::CursesScreen(int rows, int columns) : screen_(new Screen{}) {
     std::setlocale(LC_ALL, "C.UTF-8");
-    chooseTerminalCharset();
     setenv("LINES", std::to_string(rows).c_str(), 1);
     setenv("COLUMNS", std::to_string(columns).c_str(), 1);
-    output_ = std::fopen("/dev/null", "w");
-    input_ = std::fopen("/dev/null", "r");
-    screen_ = newterm("xterm-256color", output_, input_);
-    if (screen_ == nullptr) throw std::runtime_error("newterm failed");
-    set_term(screen_);
+    screen_->output = std::fopen("/dev/null", "w");
+    screen_->input = std::fopen("/dev/null", "r");
+    screen_->screen = newterm("xterm-256color", screen_->output, screen_->input);
+    if (screen_->screen == nullptr) throw std::runtime_error("newterm failed");
+    set_term(screen_->screen);
     start_color();
     use_default_colors();
-    definePair(NormalPair, COLOR_WHITE, COLOR_BLUE);
-    definePair(HighlightPair, COLOR_RED, COLOR_BLUE);
-    definePair(SystemPair, COLOR_GREEN, COLOR_BLUE);
+    definePair(NormalPair, White, Blue);
+    definePair(HighlightPair, Red, Blue);
+    definePair(SystemPair, Green, Blue);
 }
 
 CursesScreen::~CursesScreen() {
-    for (WINDOW* w : windows_) delwin(w);
+    closeWindows();
     endwin();
-    delscreen(screen_);
-    std::fclose(output_);
-    std::fclose(input_);
+    delscreen(screen_->screen);
+    std::fclose(screen_->output);
+    std::fclose(screen_->input);
+    delete screen_;
 }
 
-WINDOW* CursesScreen::window(int rows, int columns, int top, int left) {
-    WINDOW* w = newwin(rows, columns, top, left);
-    if (w == nullptr) throw std::runtime_error("newwin failed");
-    scrollok(w, TRUE);
-    keypad(w, TRUE);
-    wtimeout(w, 0);
-    windows_.push_back(w);
-    return w;
+WindowName CursesScreen::window(int rows, int columns, int top, int left, WindowName name,
+                                bool scrolls) {
+    if (!openWindow(name, rows, columns, top, left)) throw std::runtime_error("newwin failed");
+    if (scrolls) enableScrolling(name);
+    enableKeyReads(name, 0);
+    widthOf[name] = columns;
+    return name;
 }
 
-std::string CursesScreen::cellsText(WINDOW* window, int row, int column, int length) {
+std::string CursesScreen::cellsText(WindowName window, int row, int column, int length) {
     std::string text;
-    for (int c = column; c < column + length && c < getmaxx(window); ++c) {
-        wchar_t character = readCell(window, row, c).character;
-        text += utf8Of(character == L'\0' ? L' ' : character);
-    }
+    for (int c = column; c < column + length && c < widthOf[window]; ++c)
+        text += utf8Of(cellAt(window, row, c).character);
     return text;
 }
 
-std::string CursesScreen::rowText(WINDOW* window, int row) {
-    std::string text = cellsText(window, row, 0, getmaxx(window));
+std::string CursesScreen::rowText(WindowName window, int row) {
+    std::string text = cellsText(window, row, 0, widthOf[window]);
     text.erase(text.find_last_not_of(' ') + 1);
     return text;
 }
 
-int CursesScreen::pairAt(WINDOW* window, int row, int column) {
-    return readCell(window, row, column).pair;
+std::string CursesScreen::refreshedCell(int row, int column) {
+    cchar_t cell;
+    wchar_t wide[CCHARW_MAX + 1] = {};
+    attr_t attributes;
+    short pair = 0;
+    mvwin_wch(curscr, row, column, &cell);
+    getcchar(&cell, wide, &attributes, &pair, nullptr);
+    return utf8Of(wide[0] == L'\0' ? U' ' : static_cast<char32_t>(wide[0]));
+}
+
+int CursesScreen::pairAt(WindowName window, int row, int column) {
+    return cellAt(window, row, column).pair;
 }
 
 void CursesScreen::feedKeys(const std::vector<int>& keys) {
@@ -106,4 +109,12 @@ void CursesScreen::feedText(const std::string& keys) {
     std::vector<int> codes;
     for (unsigned char c : keys) codes.push_back(c);
     feedKeys(codes);
+}
+
+int CursesScreen::keyBackspace() {
+    return KEY_BACKSPACE;
+}
+
+int CursesScreen::keyEnter() {
+    return KEY_ENTER;
 }

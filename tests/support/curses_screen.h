@@ -1,12 +1,14 @@
 // An off-screen curses screen for screen-layer tests: a real curses screen of
-// a forced size that writes to nowhere, whose cells and colour pairs are read
-// back, and whose keys are fed into the curses input queue.
+// a forced size that writes to nowhere, whose windows are the terminal door's
+// own, whose cells and colour pairs are read back through the door, and whose
+// keys are fed into the curses input queue.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "ui/terminal.h"
+#include "world/config.h"
 
 class CursesScreen {
 public:
@@ -17,16 +19,21 @@ public:
     CursesScreen(const CursesScreen&) = delete;
     CursesScreen& operator=(const CursesScreen&) = delete;
 
-    // A new window of the screen, deleted with it; scrolling on, as for the
-    // game's output window, with a time-out of 0 so that reads never wait.
-    WINDOW* window(int rows = 25, int columns = 80, int top = 0, int left = 0);
+    // Opens the door's window `name` on the screen, removed with it;
+    // scrolling on as for the game's output window (off for the command line
+    // and the menu), with key reads that never wait.
+    WindowName window(int rows = 25, int columns = 80, int top = 0, int left = 0,
+                      WindowName name = OutputWindow, bool scrolls = true);
+
+    // One cell of the terminal as it was last refreshed, as UTF-8.
+    static std::string refreshedCell(int row, int column);
 
     // One row of a window as UTF-8, trailing blanks removed.
-    static std::string rowText(WINDOW* window, int row);
+    static std::string rowText(WindowName window, int row);
     // The characters of a window row from `column` on, `length` cells, as UTF-8.
-    static std::string cellsText(WINDOW* window, int row, int column, int length);
+    static std::string cellsText(WindowName window, int row, int column, int length);
     // The colour pair of one cell.
-    static int pairAt(WINDOW* window, int row, int column);
+    static int pairAt(WindowName window, int row, int column);
 
     // Queues keys so that the next reads return them in this order. A KeyNone
     // (-1) in the list reads as a read that timed out. The queue holds about
@@ -35,9 +42,12 @@ public:
     // Queues the keys of a text of Latin letters and punctuation, byte by byte.
     static void feedText(const std::string& keys);
 
+    // The curses key codes of keys a terminal sends as escape sequences.
+    static int keyBackspace();
+    static int keyEnter();
+
 private:
-    SCREEN* screen_;
-    FILE* output_;
-    FILE* input_;
-    std::vector<WINDOW*> windows_;
+    struct Screen;
+    Screen* screen_;
+    std::vector<int> columns_;
 };

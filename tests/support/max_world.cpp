@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "ui/cp866.h"
+#include "world/cp866.h"
 #include "world/world.h"
 
 namespace {

@@ -85,17 +85,19 @@ std::vector<std::string> childEnvironment(const SessionSetup& setup) {
     return environment;
 }
 
-SessionSetup sizedSetup(int rows, int columns) {
+SessionSetup sizedSetup(int rows, int columns, const ProgramLaunch& launch) {
     SessionSetup setup;
     setup.rows = rows;
     setup.columns = columns;
+    setup.launch = launch;
     return setup;
 }
 
 }  // namespace
 
-TerminalSession::TerminalSession(const std::string& workDir, int rows, int columns)
-    : TerminalSession(workDir, sizedSetup(rows, columns)) {}
+TerminalSession::TerminalSession(const std::string& workDir, int rows, int columns,
+                                 const ProgramLaunch& launch)
+    : TerminalSession(workDir, sizedSetup(rows, columns, launch)) {}
 
 TerminalSession::TerminalSession(const std::string& workDir, const SessionSetup& setup)
     : rows_(setup.rows), columns_(setup.columns) {
@@ -119,14 +121,17 @@ TerminalSession::~TerminalSession() {
 }
 
 void TerminalSession::start(const std::string& workDir, const SessionSetup& setup) {
+    const ProgramLaunch& launch = setup.launch;
     std::vector<std::string> environment = childEnvironment(setup);
+    environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
-    char program[] = MWK_PROGRAM;
-    std::vector<std::string> arguments = setup.arguments;
-    std::vector<char*> argv = {program};
-    for (std::string& argument : arguments) argv.push_back(argument.data());
+    std::vector<std::string> words = launch.wrapper;
+    words.push_back(launch.program.empty() ? MWK_PROGRAM : launch.program);
+    words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     winsize size{};
     size.ws_row = static_cast<unsigned short>(rows_);
@@ -134,7 +139,7 @@ void TerminalSession::start(const std::string& workDir, const SessionSetup& setu
     child_ = forkpty(&master_, nullptr, nullptr, &size);
     if (child_ < 0) throw std::runtime_error("forkpty failed");
     if (child_ == 0) {
-        if (chdir(workDir.c_str()) == 0) execve(program, argv.data(), envp.data());
+        if (chdir(workDir.c_str()) == 0) execve(argv[0], argv.data(), envp.data());
         _exit(127);
     }
     fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);

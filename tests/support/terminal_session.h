@@ -22,6 +22,15 @@ struct CellPosition {
     int column;
 };
 
+// How to start the program when not as MWK_PROGRAM on its own.
+struct ProgramLaunch {
+    std::string program;  // empty: MWK_PROGRAM
+    // A command, its own path first, that runs the program given as its last
+    // word; none when empty.
+    std::vector<std::string> wrapper;
+    std::vector<std::string> environment;  // NAME=value, besides the usual ones
+};
+
 // The terminal a session starts on and the program's command line.
 struct SessionSetup {
     int rows = 25;
@@ -31,6 +40,7 @@ struct SessionSetup {
     std::optional<std::string> lang = "C.UTF-8";
     std::optional<std::string> lcAll = "C.UTF-8";
     std::vector<std::string> arguments;  // after the program's name
+    ProgramLaunch launch;
 };
 
 class TerminalSession {
@@ -40,10 +50,11 @@ public:
     // test never waits this long.
     static constexpr Milliseconds DefaultTimeout{10000};
 
-    // Starts MWK_PROGRAM in `workDir` on a terminal of rows x columns with a
-    // UTF-8 locale and TERM=xterm-256color.
-    explicit TerminalSession(const std::string& workDir, int rows = 25, int columns = 80);
-    // Starts MWK_PROGRAM in `workDir` as `setup` says.
+    // Starts MWK_PROGRAM (or as `launch` says) in `workDir` on a terminal of
+    // rows x columns with a UTF-8 locale and TERM=xterm-256color.
+    explicit TerminalSession(const std::string& workDir, int rows = 25, int columns = 80,
+                             const ProgramLaunch& launch = {});
+    // Starts the program in `workDir` as `setup` says.
     TerminalSession(const std::string& workDir, const SessionSetup& setup);
     // Kills the program if it still runs.
     ~TerminalSession();

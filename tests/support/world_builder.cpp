@@ -52,7 +52,10 @@ SceneObject& addObject(int scene, const std::string& forms, const std::string& d
         rest = space == std::string::npos ? "" : rest.substr(space + 1);
     }
     setText(object.description, ObjectDescriptionSize, description);
-    if (scene == 0) game.inventory.items[game.inventory.count++] = object.id;
+    if (scene == 0) {
+        game.inventory.items[game.inventory.count++] = object.id;
+        keepStartingObjects();
+    }
     return object;
 }
 

@@ -20,8 +20,9 @@ Verb& addVerb(const std::string& name, int objectCount, int firstForm, int secon
               const std::vector<std::string>& slots);
 
 // Appends an object with the next id to a scene; `forms` holds the four name
-// forms separated by spaces. Objects of scene 0 are carried: their ids go into
-// the inventory as well.
+// forms separated by spaces. Objects of scene 0 are carried from the start:
+// their ids go into the inventory as well, and scene 0 is kept as the scene
+// file would give it.
 SceneObject& addObject(int scene, const std::string& forms, const std::string& description = "");
 
 // Appends an action before the scene's closing action.

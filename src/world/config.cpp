@@ -1,10 +1,8 @@
-#include "shell/config.h"
+#include "world/config.h"
 
 #include <cstdint>
 #include <cstring>
 
-#include "ui/colour_scheme.h"
-#include "ui/terminal.h"
 #include "world/tokens.h"
 
 Settings settings;
@@ -13,34 +11,15 @@ namespace {
 
 constexpr const char* ConfigPath = "mwk.cfg";
 
-// The built-in colours of pairs 1 to 3, used without the file and for every
-// pair the file stops short of.
-void defineBuiltInPairs(int firstPair) {
-    for (int pair = firstPair; pair <= SystemPair; ++pair) {
-        PairColours colours = builtInPairColours(pair);
-        definePair(pair, colours.foreground, colours.background);
-    }
-}
-
-// Defines pair `pair` from the file's two colours: redefined where the
-// terminal can, else the nearest colours it has.
-void defineFilePair(int pair, Rgb foreground, Rgb background) {
-    TerminalColours terminal = {terminalColours(), canRedefineColours()};
-    PairColours colours = filePairColours(pair, foreground, background, terminal);
-    if (redefinesFileColours(terminal)) {
-        defineColour(colours.foreground, foreground.red, foreground.green, foreground.blue);
-        defineColour(colours.background, background.red, background.green, background.blue);
-    }
-    definePair(pair, colours.foreground, colours.background);
-}
-
-// Reads the six numbers of pair `pair` and defines the pair. False, with
-// nothing defined, when the file ends or a number is malformed.
+// Reads the six numbers of pair `pair`; false, with the pair left to the
+// built-in colours, when the file ends or a number is malformed.
 bool readPairColours(TokenReader& reader, int pair) {
-    int32_t rgb[6];
-    for (int32_t& value : rgb)
+    PairColours& colours = settings.pairColours[pair - NormalPair];
+    for (int32_t& value : colours.foreground)
         if (!readNumber(reader, value)) return false;
-    defineFilePair(pair, Rgb{rgb[0], rgb[1], rgb[2]}, Rgb{rgb[3], rgb[4], rgb[5]});
+    for (int32_t& value : colours.background)
+        if (!readNumber(reader, value)) return false;
+    settings.pairsGiven = pair;
     return true;
 }
 
@@ -74,10 +53,7 @@ void readSwitches(TokenReader& reader) {
 void readSettingsFile(TokenReader& reader) {
     skipToken(reader);
     for (int pair = NormalPair; pair <= SystemPair; ++pair) {
-        if (!readPairColours(reader, pair)) {
-            defineBuiltInPairs(pair);
-            return;
-        }
+        if (!readPairColours(reader, pair)) return;
     }
     readSwitches(reader);
 }
@@ -85,15 +61,10 @@ void readSettingsFile(TokenReader& reader) {
 }  // namespace
 
 void readConfiguration() {
-    bool russianLayout = settings.russianLayout;  // from the command line
     settings = Settings{};
     settings.casualMode = true;
-    settings.russianLayout = russianLayout;
     TokenReader reader;
-    if (!openTokens(reader, ConfigPath)) {
-        defineBuiltInPairs(NormalPair);
-        return;
-    }
+    if (!openTokens(reader, ConfigPath)) return;
     readSettingsFile(reader);
     closeTokens(reader);
 }

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Builds the page that plays the games in a browser into build-web/, a folder
+# of static files: index.html, page.js, mwk.js and mwk.wasm, and the bundled
+# games in games/<name>/.
+#
+#   scripts/web.sh                  builds the page
+#   scripts/web.sh --serve [PORT]   builds it and serves it on localhost (8000)
+#   scripts/web.sh --screenshot     builds it and takes the README's picture
+#
+# Installs what it needs with apt-get when it is missing (run as root).
+set -eu
+cd "$(dirname "$0")/.."
+scripts/install-deps.sh --web
+# Emscripten's optimizer loads acorn from Debian's Node modules.
+export NODE_PATH=/usr/share/nodejs
+site="$PWD/build-web"
+emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DMWK_WEB_SITE="$site" >/dev/null 2>&1 ||
+  emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DMWK_WEB_SITE="$site"
+cmake --build build-emscripten -j2 >/dev/null
+
+case "${1:-}" in
+  --serve)
+    port="${2:-8000}"
+    echo "Open http://localhost:$port/ (?game=starter for the example world)"
+    exec python3 -m http.server "$port" --bind 127.0.0.1 --directory "$site"
+    ;;
+  --screenshot)
+    mkdir -p docs
+    exec /usr/bin/python3 tests/web/screenshot.py "$site" docs/browser.png
+    ;;
+  "") ;;
+  *)
+    echo "usage: scripts/web.sh [--serve [PORT] | --screenshot]" >&2
+    exit 2
+    ;;
+esac

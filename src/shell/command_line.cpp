@@ -1,0 +1,104 @@
+#include "shell/command_line.h"
+
+#include <getopt.h>
+
+#include <cstdio>
+
+namespace {
+
+constexpr const char* Version = "1.0.0";
+
+enum LongOnly : int {
+    PlainOption = 1000,
+    RussianLayoutOption,
+    CheckOption,
+    MapOption,
+};
+
+const option LongOptions[] = {
+    {"plain", no_argument, nullptr, PlainOption},
+    {"russian-layout", no_argument, nullptr, RussianLayoutOption},
+    {"check", no_argument, nullptr, CheckOption},
+    {"map", no_argument, nullptr, MapOption},
+    {"help", no_argument, nullptr, 'h'},
+    {"version", no_argument, nullptr, 'V'},
+    {nullptr, 0, nullptr, 0},
+};
+
+constexpr const char* UsageLine = "usage: mwk [OPTION]... [GAME-DIR]\n";
+
+void reportUsageError(const char* what) {
+    if (what != nullptr) std::fprintf(stderr, "mwk: %s\n", what);
+    std::fputs(UsageLine, stderr);
+}
+
+// Applies one option; false for one that is not ours.
+bool takeOption(int option, Options& options) {
+    switch (option) {
+        case PlainOption:
+            options.plain = true;
+            return true;
+        case RussianLayoutOption:
+            options.russianLayout = true;
+            return true;
+        case CheckOption:
+            options.task = Task::Check;
+            return true;
+        case MapOption:
+            options.task = Task::Map;
+            return true;
+        case 'h':
+            options.task = Task::ShowHelp;
+            return true;
+        case 'V':
+            options.task = Task::ShowVersion;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+Options parseCommandLine(int argc, char** argv) {
+    Options options{Task::Play, false, false, nullptr};
+    optind = 1;
+    opterr = 1;  // getopt names the unknown option on standard error
+    for (int option; (option = getopt_long(argc, argv, "hV", LongOptions, nullptr)) != -1;) {
+        if (takeOption(option, options)) continue;
+        reportUsageError(nullptr);
+        options.task = Task::UsageError;
+        return options;
+    }
+    if (optind < argc) options.gameDir = argv[optind++];
+    if (optind < argc && options.task != Task::ShowHelp && options.task != Task::ShowVersion) {
+        reportUsageError("more than one game folder given");
+        options.task = Task::UsageError;
+    }
+    return options;
+}
+
+void printUsage() {
+    std::fputs(UsageLine, stdout);
+    std::fputs(
+        "Plays a Russian text adventure: the game in GAME-DIR, or in the working\n"
+        "directory (verbs.dat, scenes.dat and, if present, mwk.cfg).\n"
+        "\n"
+        "  --plain           plain text: lines on standard output, commands read\n"
+        "                    one a line from standard input (no full screen)\n"
+        "  --russian-layout  also take letters typed with a Russian keyboard layout\n"
+        "  --check           check the game's files and report every mistake found,\n"
+        "                    as FILE:LINE:COLUMN: error|warning: ...\n"
+        "  --map             write the game's map as a Graphviz graph (dot)\n"
+        "  -h, --help        show this help and exit\n"
+        "  -V, --version     show the version and exit\n"
+        "\n"
+        "Keep the Latin keyboard layout: each key types the Russian letter on the\n"
+        "same key. Exit status: 0 after a normal end, 1 when the terminal is too\n"
+        "small, 2 for a bad command line or game folder.\n",
+        stdout);
+}
+
+void printVersion() {
+    std::printf("mwk %s\n", Version);
+}

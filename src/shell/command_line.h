@@ -1,0 +1,29 @@
+// The command line: mwk [OPTION]... [GAME-DIR]
+#pragma once
+
+// What the program is asked to do.
+enum class Task {
+    Play,         // the game on the screen (or in line mode with `plain`)
+    Check,        // the author's checker on the game
+    Map,          // the game's map as a Graphviz graph
+    ShowHelp,     // usage on standard output
+    ShowVersion,  // the version on standard output
+    UsageError,   // a bad command line: one line on standard error
+};
+
+struct Options {
+    Task task;
+    bool plain;           // the plain-text line mode instead of the screen
+    bool russianLayout;   // letters typed on a Russian layout are taken as typed
+    const char* gameDir;  // the game's folder; null: the working directory
+};
+
+// Reads the arguments; an unknown option or more than one folder is a usage
+// error, reported on standard error.
+Options parseCommandLine(int argc, char** argv);
+
+// The usage text, for --help.
+void printUsage();
+
+// "mwk" and the version.
+void printVersion();

@@ -1,0 +1,23 @@
+// The plain line mode: no screen, no terminal needed. The game's texts are
+// lines on an output stream in the locale's character set, and commands are
+// read one a line from an input stream. It serves screen readers, pipes and
+// scripts.
+#pragma once
+
+#include <cstdio>
+
+#include "interp/game_output.h"
+
+// Fills the game's output record with the line mode's operations, reading
+// from `in` and writing to `out`. The end of `in` ends the program with
+// status 0, after what was printed is written out.
+void useLineOutput(std::FILE* in, std::FILE* out);
+
+// Splits one typed line into command words: Cyrillic letters as typed (ё as
+// е, upper case folded), Latin keys as the letters on the same key of the
+// Russian layout, digits as they are; other characters are dropped and blanks
+// separate words. `line` is in the stream's character set.
+void splitCommandLine(const char* line, InputWords& input);
+
+// Writes what was printed and not yet written out.
+void flushLineOutput();

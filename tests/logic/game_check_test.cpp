@@ -1,0 +1,325 @@
+#include "world/game_check.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+#include "world/world.h"
+
+namespace {
+
+// A small game that checks clean: three verbs, a start scene with a stone
+// and a box, a garden east of it.
+const std::string Verbs =
+    "Глаголы\n"
+    "& идти 2 1 3 3 - на #\n"
+    "& взять 1 1 3 3 - #\n"
+    "& положить 3 2 3 3 - # в #\n";
+
+const std::string Scenes =
+    "Мир\n"                                             // 1
+    "& Игра / Проба. /\n"                               // 2
+    "-1 -1 -1 -1\n"                                     // 3
+    "0 x x x x /\n"                                     // 4
+    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"           // 5
+    "& Комната / Здесь камень. /\n"                     // 6
+    "2 -1 -1 -1\n"                                      // 7
+    "1 камень камнем камню камень\n"                    // 8
+    "Серый камень. /\n"                                 // 9
+    "2 ящик ящиком ящику ящик\n"                        // 10
+    "Ящик. /\n"                                         // 11
+    "0 x x x x /\n"                                     // 12
+    "1 1 1 1 - 0 0 0 - 0 0 0 - 1 1 0 0 0 5 1\n"         // 13
+    "Вы взяли камень. /\n"                              // 14
+    "2 3 1 2 1001 - 1 1 1 0 0 0 - 0 0 0 - 0 0 0 5 2\n"  // 15
+    "Камень в ящике. /\n"                               // 16
+    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"           // 17
+    "& Сад / Сад. /\n"                                  // 18
+    "-1 1 -1 -1\n"                                      // 19
+    "0 x x x x /\n"                                     // 20
+    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";          // 21
+
+const std::string Config =
+    "Цвета\n900 880 780 60 90 240\n1000 780 200 60 90 240\n550 1000 600 60 90 240\n"
+    "Перенос On\nОтвет Не понимаю. /\nРежим Casual\n";
+
+// `text` with the first `from` replaced by `to`.
+std::string edit(std::string text, const std::string& from, const std::string& to) {
+    size_t at = text.find(from);
+    if (at == std::string::npos)
+        ADD_FAILURE() << "no '" << from << "' to edit";
+    else
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+struct Checked {
+    std::vector<std::string> lines;  // the diagnostics, summary excluded
+    std::string summary;
+    CheckResult result;
+};
+
+// Writes the game's files as they are (UTF-8) and checks it.
+Checked check(const TempWorkDir& dir, const std::string& verbs, const std::string& scenes,
+              const std::string& config = Config, const char* displayDir = "") {
+    dir.writeBytes("verbs.dat", verbs);
+    dir.writeBytes("scenes.dat", scenes);
+    dir.writeBytes("mwk.cfg", config);
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    Checked checked;
+    checked.result = checkGame(displayDir, out);
+    std::fclose(out);
+    std::string all(text, size);
+    std::free(text);
+    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+        checked.lines.push_back(all.substr(start, end - start));
+    if (!checked.lines.empty()) {
+        checked.summary = checked.lines.back();
+        checked.lines.pop_back();
+    }
+    return checked;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+class GameCheck : public ::testing::Test {
+protected:
+    TempWorkDir dir;
+};
+
+TEST_F(GameCheck, TheSmallGameChecksClean) {
+    Checked checked = check(dir, Verbs, Scenes);
+    EXPECT_EQ(joined(checked.lines), "");
+    EXPECT_EQ(checked.summary,
+              "3 scenes, 3 verbs, 2 objects, 2 actions, total score 10: 0 errors, 0 warnings");
+    EXPECT_EQ(checked.result, CheckClean);
+}
+
+// One mistake each, and the one line it gives.
+struct BrokenGame {
+    const char* mistake;
+    std::string verbs;
+    std::string scenes;
+    std::string config;
+    const char* line;
+    size_t lineCount = 1;  // the lines in all, when the mistake brings more
+};
+
+std::string manyVerbs(int count) {
+    std::string file = Verbs;
+    for (int k = 3; k < count; ++k)
+        file += std::string("& q") + char('a' + k / 26) + char('a' + k % 26) + " 0 0 0 0 -\n";
+    return file;
+}
+
+std::string manyObjects(int count) {
+    std::string objects;
+    for (int k = 3; k <= count; ++k)
+        objects += std::to_string(k) + " в" + std::to_string(k) + " в в в" + std::to_string(k) +
+                   " Вещь. /\n";
+    return edit(Scenes, "0 x x x x /\n1 1 1 1", objects + "0 x x x x /\n1 1 1 1");
+}
+
+std::string manyScenes(int count) {
+    std::string scenes = edit(Scenes, "-1 1 -1 -1", "4 1 -1 -1");
+    for (int k = 3; k < count; ++k)
+        scenes += "& Место" + std::to_string(k) + " / Место. /\n" +
+                  (k + 2 < count ? std::to_string(k + 1) : "-1") + " " + std::to_string(k - 1) +
+                  " -1 -1\n0 x x x x /\n" + "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";
+    return scenes;
+}
+
+const std::string LongText(90, 'a');
+
+const BrokenGame brokenGames[] = {
+    // Reading stops or goes astray.
+    {"a letter O in a number", Verbs, edit(Scenes, "2 -1 -1 -1", "2 -1 O -1"), Config,
+     "scenes.dat:7:6: error: expected the exit north (a number), found 'O'"},
+    {"a missing separator", Verbs,
+     edit(Scenes, "1 1 1 1 - 0 0 0 - 0 0 0 - 1", "1 1 1 1 0 0 0 - 0 0 0 - 1"), Config,
+     "scenes.dat:13:9: error: expected a separator '-', found '0'"},
+    {"a missing '/' closing a scene's last text", Verbs,
+     edit(Scenes, "0 0 0 0 0 /\n& Сад", "0 0 0 0 0\n& Сад"), Config,
+     "scenes.dat:18:1: error: '&' inside the action's text: its closing '/' is missing"},
+    {"a missing '&' before a scene", Verbs, edit(Scenes, "& Сад", "Сад"), Config,
+     "scenes.dat:18:1: error: expected '&' before the next scene, found 'Сад'; the rest of the "
+     "file is not read"},
+    {"the file ending inside an action", Verbs, Scenes.substr(0, Scenes.find(" 2\nКамень в")),
+     Config,
+     "scenes.dat:15:45: error: the file ends where the action's number (a number) is "
+     "expected"},
+    {"a verb without its separator", edit(Verbs, "1 1 3 3 - #", "1 1 3 3 #"), Scenes, Config,
+     "verbs.dat:3:17: error: expected a separator '-', found '#'"},
+    {"words between verbs", edit(Verbs, "& взять", "лишнее & взять"), Scenes, Config,
+     "verbs.dat:3:1: error: expected '&' before the next verb, found 'лишнее'; the words up to "
+     "the next '&' are skipped"},
+    // References that point nowhere.
+    {"an action naming a missing object", Verbs, edit(Scenes, "1 1 1 1 -", "1 1 5 1 -"), Config,
+     "scenes.dat:13:5: error: the action names object 5 of scene 1, which does not exist"},
+    {"a second object in a missing scene", Verbs, edit(Scenes, "1 2 1001", "1 2 1004"), Config,
+     "scenes.dat:15:9: error: the action names object 2 of scene 4, which does not exist"},
+    {"an exit to a missing scene", Verbs, edit(Scenes, "2 -1 -1 -1", "2 9 -1 -1"), Config,
+     "scenes.dat:7:3: error: the exit west leads to scene 9, which is no place of the game"},
+    {"a verb past the table", Verbs,
+     edit(Scenes, "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n& Сад",
+          "3 1 1 1 - 0 0 0 - 0 0 0 - 0 0 5 0 3 Текст. /\n"
+          "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n& Сад"),
+     Config, "scenes.dat:17:1: error: verb 3 is past the verb table (verbs 0 to 2)"},
+    {"a condition on a missing action", Verbs, edit(Scenes, "- 1 1 1 0 0 0 -", "- 9 1 1 0 0 0 -"),
+     Config,
+     "scenes.dat:15:16: error: the condition names action 9 of scene 1, which does not exist"},
+    {"an effect on a missing scene", Verbs,
+     edit(Scenes, "- 0 0 0 - 1 1 0 0", "- -1000 7 1 0 0 0 - 1 1 0 0"), Config,
+     "scenes.dat:13:19: error: the effect sets the state of scene 7, which does not exist"},
+    {"an effect opening an exit to a missing scene", Verbs,
+     edit(Scenes, "- 0 0 0 - 0 0 0 5 2", "- 1001 8 2 0 0 0 - 0 0 0 5 2"), Config,
+     "scenes.dat:15:30: error: the effect opens an exit to scene 8, which is no place of the "
+     "game"},
+    {"an effect on a missing object", Verbs,
+     edit(Scenes, "- 0 0 0 - 1 1 0 0", "- -3 1 1 0 0 0 - 1 1 0 0"), Config,
+     "scenes.dat:13:19: error: the effect sets the state of object 3 of scene 1, which does not "
+     "exist"},
+    {"an item change naming a missing object", Verbs, edit(Scenes, "- 1 1 0 0", "- 4 1 0 0"),
+     Config,
+     "scenes.dat:13:27: error: the inventory change names object 4 of scene 1, which does not "
+     "exist"},
+    // Capacity.
+    {"a 30th verb", manyVerbs(30) + "& лишний 0 0 0 0 -\n", Scenes, Config,
+     "verbs.dat:31:1: error: verb 29 is past the 29 verbs the table holds; it and those after "
+     "it are dropped",
+     27},
+    {"a 100th object", Verbs, manyObjects(100), Config,
+     "scenes.dat:109:1: error: more than 99 objects in the scene; this one is dropped"},
+    {"a 51st scene", Verbs, manyScenes(51), Config,
+     "scenes.dat:210:1: error: scene 50 is past the 50 scenes the table holds; it and those "
+     "after it are dropped"},
+    {"a scene name over its bytes", Verbs,
+     edit(Scenes, "& Сад /", "& Сад у самого синего моря за горой /"), Config,
+     "scenes.dat:18:3: error: the scene's name is 34 bytes with its final space, over the 31 "
+     "that fit; it is cut"},
+    {"a character CP866 lacks", Verbs, edit(Scenes, "Серый камень.", "Серый — камень."), Config,
+     "scenes.dat:9:7: error: character U+2014 is not in CP866; the game shows '?'"},
+    {"a name form outside the four", edit(Verbs, "1 1 3 3 - #", "1 1 7 3 - #"), Scenes, Config,
+     "verbs.dat:3:3: error: verb 'взять': name form 7 is not 0 to 3; its object shows as '?\?\?'"},
+    // What players will trip on.
+    {"two verbs alike in three letters", edit(Verbs, "положить", "взятие"), Scenes, Config,
+     "verbs.dat:4:3: warning: verbs 'взять' and 'взятие' share their first three letters; typed "
+     "short, they give the later one"},
+    {"a name form with a capital letter", Verbs, edit(Scenes, "ящику ящик\n", "ящику Ящик\n"),
+     Config,
+     "scenes.dat:10:21: warning: the name form 'Ящик' holds a capital letter or 'ё', which "
+     "players do not type"},
+    {"two objects called alike", Verbs, edit(Scenes, "ящику ящик\n", "ящику камень\n"), Config,
+     "scenes.dat:10:1: warning: two objects of the scene are both called 'камень'"},
+    {"an action that can never fit", edit(Verbs, "& взять 1 1 3 3 - #", "& взять 0 0 3 3 -"),
+     Scenes, Config,
+     "scenes.dat:13:1: warning: verb 'взять' takes no object, so this action can never fit"},
+    {"a scene nothing leads to", Verbs, edit(Scenes, "2 -1 -1 -1", "-1 -1 -1 -1"), Config,
+     "scenes.dat:18:3: warning: no exit or effect leads to scene 2"},
+    {"a verb no action uses", Verbs + "& читать 1 1 3 3 - #\n", Scenes, Config,
+     "verbs.dat:5:3: warning: no action uses verb 3 'читать'"},
+    {"a last verb without a line break", Verbs.substr(0, Verbs.size() - 1), Scenes, Config,
+     "verbs.dat:4:3: warning: the file ends right after this verb, which leaves it out of the "
+     "game; end the file with a line break",
+     2},
+    {"a subtitle over a row", Verbs, edit(Scenes, "Проба. /", LongText + " /"), Config,
+     "scenes.dat:2:10: warning: the subtitle is over 80 characters"},
+    {"a default reply over a row", Verbs, Scenes, edit(Config, "Не понимаю.", LongText),
+     "mwk.cfg:6:7: warning: the default reply is over a row of 80 characters"},
+    {"a switch in lower case", Verbs, Scenes, edit(Config, "Casual", "casual"),
+     "mwk.cfg:7:7: warning: 'casual' leaves the setting off; only 'Casual' turns it on"},
+};
+
+TEST_F(GameCheck, EachMistakeGivesItsOneLine) {
+    for (const BrokenGame& game : brokenGames) {
+        Checked checked = check(dir, game.verbs, game.scenes, game.config);
+        ASSERT_FALSE(checked.lines.empty()) << game.mistake;
+        EXPECT_EQ(checked.lines[0], game.line) << game.mistake;
+        EXPECT_EQ(checked.lines.size(), game.lineCount) << game.mistake << ":\n"
+                                                        << joined(checked.lines).substr(0, 1000);
+        bool error = joined(checked.lines).find(": error: ") != std::string::npos;
+        EXPECT_EQ(checked.result, error ? CheckErrors : CheckClean)
+            << game.mistake << ":\n"
+            << joined(checked.lines).substr(0, 1000);
+    }
+}
+
+TEST_F(GameCheck, AStartObjectShiftedByALossIsReported) {
+    // Scene 0 carries a key and a lamp; an action loses the key, after which
+    // the lamp is carried object 1, not 2.
+    std::string scenes =
+        edit(edit(Scenes, "0 x x x x /\n0 0 0 0",
+                  "1 ключ ключом ключу ключ Ключ. /\n2 лампа лампой лампе лампу Лампа. /\n"
+                  "0 x x x x /\n1 1 2 0 - 0 0 0 - 0 0 0 - 0 0 5 0 1 Лампа. /\n0 0 0 0"),
+             "- 1 1 0 0", "- 1 1 1 0 0 0");
+    Checked checked = check(dir, Verbs, scenes);
+    EXPECT_EQ(joined(checked.lines),
+              "scenes.dat:7:5: warning: the action names carried object 2, but losing start "
+              "object 1 moves it to 1\n");
+}
+
+TEST_F(GameCheck, PathsStartWithTheFolderAsGiven) {
+    Checked checked = check(dir, Verbs, edit(Scenes, "2 -1 -1 -1", "2 -1 O -1"), Config, "games/x");
+    ASSERT_EQ(checked.lines.size(), 1u);
+    EXPECT_EQ(checked.lines[0].rfind("games/x/scenes.dat:7:6: error:", 0), 0u);
+    checked = check(dir, Verbs, edit(Scenes, "2 -1 -1 -1", "2 -1 O -1"), Config, "games/x/");
+    EXPECT_EQ(checked.lines[0].rfind("games/x/scenes.dat:7:6: error:", 0), 0u);
+}
+
+TEST_F(GameCheck, ControlBytesAreShownAsGlyphsAndCp866FilesAsUtf8) {
+    // A CP866 game: its found token is printed in UTF-8, a control byte as ☺.
+    Checked checked = check(dir, toCp866(Verbs),
+                            toCp866(edit(Scenes, "2 -1 -1 -1", "2 -1 Ж\x01 -1")), toCp866(Config));
+    EXPECT_EQ(joined(checked.lines),
+              "scenes.dat:7:6: error: expected the exit north (a number), found 'Ж☺'\n");
+}
+
+TEST_F(GameCheck, WithoutScenesTheFolderIsUnreadable) {
+    dir.writeBytes("verbs.dat", Verbs);
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(checkGame("", out), CheckUnreadable);
+    std::fclose(out);
+}
+
+// The games that ship check clean, and the demo quickly.
+TEST_F(GameCheck, TheShippedGamesCheckClean) {
+    for (const char* name : {"demo", "starter"}) {
+        std::string folder = std::string(MWK_GAMES_DIR) + "/" + name;
+        for (const char* file : {"verbs.dat", "scenes.dat", "mwk.cfg"}) {
+            std::ifstream in(folder + "/" + file, std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            dir.writeBytes(file, bytes.str());
+        }
+        char* text = nullptr;
+        size_t size = 0;
+        std::FILE* out = open_memstream(&text, &size);
+        auto start = std::chrono::steady_clock::now();
+        CheckResult result = checkGame(name, out);
+        auto took = std::chrono::steady_clock::now() - start;
+        std::fclose(out);
+        std::string all(text, size);
+        std::free(text);
+        EXPECT_EQ(result, CheckClean) << all;
+        EXPECT_NE(all.find(": 0 errors, 0 warnings\n"), std::string::npos) << all;
+        if (std::string(name) == "demo") {
+            EXPECT_NE(all.find("total score 100:"), std::string::npos) << all;
+        }
+        EXPECT_LT(took, std::chrono::milliseconds(200)) << name;
+    }
+}
+
+}  // namespace
