@@ -18,7 +18,9 @@ struct InputWords {
 };
 
 // Zeroes every word and closedWords.
-void clearInputWords(InputWords& input);
+inline void clearInputWords(InputWords& input) {
+    input = InputWords{};
+}
 
 // What a stored text's markup means when it is printed.
 enum class TextMarkup {

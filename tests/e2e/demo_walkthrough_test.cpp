@@ -3,6 +3,8 @@
 // must show (see demo_walkthrough.txt for the format).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/piped_program.h"
 #include "support/terminal_session.h"
 
 namespace {
@@ -211,6 +214,110 @@ TEST(DemoWalkthrough, LoadingBringsBackTheSavedGame) {
     ASSERT_NO_FATAL_FAILURE(copyDemo(dir));
     ASSERT_NO_FATAL_FAILURE(play("demo_save_load.txt", dir));
     EXPECT_FALSE(dir.read("save.dat").empty());
+}
+
+// ---- The same walkthrough through the plain line mode ----
+
+const std::string DemoDir = std::string(MWK_GAMES_DIR) + "/demo";
+
+// The text with every run of blanks and line breaks made one space: the line
+// mode wraps where the screen does not always.
+std::string foldBlanks(const std::string& text) {
+    std::string folded;
+    for (char c : text) {
+        bool blank = c == ' ' || c == '\n';
+        if (!blank)
+            folded += c;
+        else if (!folded.empty() && folded.back() != ' ')
+            folded += ' ';
+    }
+    return folded;
+}
+
+// The lines a player of the line mode types: commands as written, answers
+// as their keys.
+std::string typedLines(const std::vector<Step>& steps) {
+    std::string lines;
+    for (const Step& step : steps)
+        if (step.kind != Step::ExitStatus) lines += step.text + "\n";
+    return lines;
+}
+
+// Looks for each step's texts in the output, in order: a step's texts after
+// where the previous step's were found, so an earlier reply cannot answer
+// for a later one. Returns what is missing, with the walkthrough's lines.
+std::string missingInOrder(const Walkthrough& walkthrough, const std::string& output) {
+    std::string folded = foldBlanks(output);
+    std::string list;
+    size_t from = 0;
+    auto lookFor = [&](const std::vector<std::string>& texts, const std::string& where) {
+        size_t stepEnd = from;
+        for (const std::string& text : texts) {
+            size_t found = folded.find(foldBlanks(text), from);
+            if (found == std::string::npos)
+                list += where + " \"" + text + "\"\n";
+            else
+                stepEnd = std::max(stepEnd, found + foldBlanks(text).size());
+        }
+        from = stepEnd;
+    };
+    lookFor(walkthrough.firstScreen, "first screen:");
+    for (const Step& step : walkthrough.steps)
+        lookFor(step.expected, "line " + std::to_string(step.line) + ":");
+    return list;
+}
+
+// The sum of the "счет +N" lines.
+int creditedScore(const std::string& output) {
+    const std::string credit = "счет +";
+    int score = 0;
+    for (size_t at = output.find(credit); at != std::string::npos; at = output.find(credit, at + 1))
+        score += std::atoi(output.c_str() + at + credit.size());
+    return score;
+}
+
+// Bytes that would move a cursor or change a terminal's state: C0 controls
+// but the line break, DEL, and C1 controls as UTF-8 writes them.
+bool holdsControlBytes(const std::string& output) {
+    for (size_t i = 0; i < output.size(); ++i) {
+        auto byte = static_cast<unsigned char>(output[i]);
+        if ((byte < 0x20 && byte != '\n') || byte == 0x7F) return true;
+        if (byte == 0xC2 && i + 1 < output.size() &&
+            static_cast<unsigned char>(output[i + 1]) < 0xA0)
+            return true;
+    }
+    return false;
+}
+
+TEST(DemoWalkthrough, PlaysToTheFullScoreThroughTheLineMode) {
+    Walkthrough walkthrough = readWalkthrough("demo_walkthrough.txt");
+    ASSERT_EQ(walkthrough.steps.back().kind, Step::ExitStatus);
+    PipedResult result =
+        runPiped({{"--plain", DemoDir}, typedLines(walkthrough.steps), "", {}, ""});
+    EXPECT_EQ(result.status, std::stoi(walkthrough.steps.back().text)) << result.errors;
+    EXPECT_EQ(missingInOrder(walkthrough, result.output), "") << result.output;
+    EXPECT_EQ(creditedScore(result.output), 100) << result.output;
+    EXPECT_FALSE(holdsControlBytes(result.output)) << result.output;
+    EXPECT_EQ(result.errors, "");
+}
+
+// After the last deed the game is started again, and help then tells the
+// whole score, which a new start keeps.
+TEST(DemoWalkthrough, HelpAfterTheEndingTellsTheFullScoreInTheLineMode) {
+    Walkthrough walkthrough = readWalkthrough("demo_walkthrough.txt");
+    std::vector<Step> toTheEnding;
+    for (const Step& step : walkthrough.steps) {
+        toTheEnding.push_back(step);
+        if (std::find(step.expected.begin(), step.expected.end(), "Начать сначала? y/n") !=
+            step.expected.end())
+            break;
+    }
+    std::string input = typedLines(toTheEnding) + "y\nпомощь\n";
+    PipedResult result = runPiped({{"--plain", DemoDir}, input, "", {}, ""});
+    EXPECT_EQ(result.status, 0);
+    size_t ending = result.output.rfind("Начать сначала? y/n");
+    ASSERT_NE(ending, std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("Ваш счет: 100", ending), std::string::npos) << result.output;
 }
 
 }  // namespace

@@ -1,0 +1,186 @@
+// The command line as the player meets it: mwk [OPTION]... [GAME-DIR]. The
+// answers that need no terminal are read through pipes; playing a named game
+// folder is watched on a terminal.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "support/fixtures.h"
+#include "support/piped_program.h"
+#include "support/terminal_session.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const Verbs = R"(Глаголы
+& осмотреться 0 0 0 0 -
+& взять 1 1 3 3 - #
+)";
+
+const char* const Scenes = R"(Мир
+& Маленький мир / Проба / -1 -1 -1 -1
+0 x x x x /
+0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
+& Комната / Вы в пустой комнате. / -1 -1 -1 -1
+0 x x x x /
+0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
+)";
+
+const std::string UsageLine = "usage: mwk [OPTION]... [GAME-DIR]";
+const std::string SaveKeys = "cj[hfybnmcz";  // сохраниться on a Latin keyboard
+
+// A working directory holding the small world in its folder "game" and an
+// empty folder "empty"; the working directory itself holds no game.
+struct Folders {
+    Folders() {
+        fs::create_directory(dir.path() + "/game");
+        fs::create_directory(dir.path() + "/empty");
+        dir.write("game/verbs.dat", Verbs);
+        dir.write("game/scenes.dat", Scenes);
+        dir.write("a-file", "не папка");
+    }
+    PipedResult run(std::vector<std::string> arguments, const std::string& input = "") const {
+        return runPiped({std::move(arguments), input, dir.path(), {}, ""});
+    }
+    TempWorkDir dir;
+};
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+int countLines(const std::string& text, const std::string& line) {
+    int count = 0;
+    for (const std::string& each : linesOf(text)) count += each == line;
+    return count;
+}
+
+std::string describe(const std::vector<std::string>& arguments, const PipedResult& result) {
+    std::string line = "mwk";
+    for (const std::string& argument : arguments) line += " " + argument;
+    return line + "\n--- stdout:\n" + result.output + "--- stderr:\n" + result.errors;
+}
+
+TEST(CommandLine, HelpShowsTheUsageAndEveryOptionOnStandardOutput) {
+    Folders folders;
+    for (std::vector<std::string> arguments :
+         {std::vector<std::string>{"-h"}, {"--help"}, {"--plain", "--help", "game"}}) {
+        PipedResult result = folders.run(arguments);
+        SCOPED_TRACE(describe(arguments, result));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
+        EXPECT_EQ(linesOf(result.output).at(0), UsageLine);
+        for (const char* option :
+             {"--plain", "--russian-layout", "--check", "--map", "-h, --help", "-V, --version"})
+            EXPECT_NE(result.output.find(option), std::string::npos) << option;
+        EXPECT_EQ(result.output.find("Маленький мир"), std::string::npos);  // no game played
+    }
+}
+
+TEST(CommandLine, VersionIsTheNameAndTheNumberOnStandardOutput) {
+    Folders folders;
+    for (const char* option : {"-V", "--version"}) {
+        PipedResult result = folders.run({option});
+        SCOPED_TRACE(describe({option}, result));
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.output, "mwk 1.0.0\n");
+        EXPECT_EQ(result.errors, "");
+    }
+}
+
+// A bad command line plays nothing: the usage line, once, on standard error,
+// after a word on what was wrong, and status 2.
+TEST(CommandLine, UnknownOptionOrTwoFoldersIsAUsageErrorWithStatusTwo) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string named;  // what the complaint names
+    };
+    const Case cases[] = {
+        {{"--bogus"}, "--bogus"},
+        {{"-x", "game"}, "'x'"},
+        {{"--plain=yes", "game"}, "--plain"},
+        {{"game", "empty"}, "more than one"},
+        {{"--plain", "game", "game"}, "more than one"},
+    };
+    Folders folders;
+    for (const Case& test : cases) {
+        PipedResult result = folders.run(test.arguments, "dpznm\n");
+        SCOPED_TRACE(describe(test.arguments, result));
+        EXPECT_EQ(result.status, 2);
+        EXPECT_EQ(result.output, "");
+        EXPECT_EQ(countLines(result.errors, UsageLine), 1);
+        EXPECT_LE(linesOf(result.errors).size(), 2u);
+        EXPECT_NE(result.errors.find(test.named), std::string::npos);
+    }
+}
+
+// A named folder that is no game: one line naming it, status 2, whatever the
+// task.
+TEST(CommandLine, GameFolderThatIsNoGameIsNamedOnOneLineWithStatusTwo) {
+    Folders folders;
+    for (const char* folder : {"missing", "a-file", "empty"}) {
+        for (const char* task : {"", "--plain", "--check", "--map"}) {
+            std::vector<std::string> arguments = {folder};
+            if (*task != '\0') arguments.insert(arguments.begin(), task);
+            PipedResult result = folders.run(arguments, "dpznm\n");
+            SCOPED_TRACE(describe(arguments, result));
+            EXPECT_EQ(result.status, 2);
+            EXPECT_EQ(result.output, "");
+            ASSERT_EQ(linesOf(result.errors).size(), 1u);
+            EXPECT_NE(result.errors.find(folder), std::string::npos);
+        }
+    }
+}
+
+// Without a folder the working directory is the game, and a working
+// directory without one ends quietly, as it always has.
+TEST(CommandLine, NoFolderAndNoGameInTheWorkingDirectoryEndsWithZero) {
+    Folders folders;
+    PipedResult plain = folders.run({"--plain"}, "dpznm\n");
+    EXPECT_EQ(plain.status, 0) << describe({"--plain"}, plain);
+    EXPECT_EQ(plain.output, "");
+
+    TerminalSession session(folders.dir.path());
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_TRUE(session.terminalRestored());
+    EXPECT_FALSE(session.findText("Маленький мир")) << session.screenText();
+}
+
+// The named folder's game is played on the screen, and its save goes there,
+// not into the working directory. The folder is named relative to it.
+TEST(CommandLine, GameFolderIsPlayedAndSavedIn) {
+    Folders folders;
+    ProgramLaunch launch;
+    launch.wrapper = {"/bin/sh", "-c", "exec \"$0\" game"};  // the program comes as $0
+    TerminalSession session(folders.dir.path(), 25, 80, launch);
+    ASSERT_TRUE(session.rowReads(0, std::string(33, ' ') + "Маленький мир"));
+    ASSERT_TRUE(session.waitForText("Вы в пустой комнате.")) << session.screenText();
+    ASSERT_TRUE(session.enterCommand(SaveKeys, "Игра сохранена")) << session.screenText();
+    session.interrupt();
+    EXPECT_EQ(session.waitForExit(), 0);
+    EXPECT_FALSE(folders.dir.read("game/save.dat").empty());
+    EXPECT_FALSE(fs::exists(folders.dir.path() + "/save.dat"));
+}
+
+// In line mode too; the folder may be named by an absolute path.
+TEST(CommandLine, GameFolderIsPlayedInLineMode) {
+    Folders folders;
+    std::string game = folders.dir.path() + "/game";
+    PipedResult result = runPiped({{"--plain", game}, "сохраниться\n", "/", {}, ""});
+    SCOPED_TRACE(describe({"--plain", game}, result));
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(linesOf(result.output).at(0), "Маленький мир");
+    EXPECT_NE(result.output.find("Игра сохранена"), std::string::npos);
+    EXPECT_FALSE(folders.dir.read("game/save.dat").empty());
+}
+
+}  // namespace
