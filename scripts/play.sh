@@ -19,4 +19,5 @@ if [ "$rows" -gt 0 ] && { [ "$rows" -lt 25 ] || [ "$columns" -lt 80 ]; }; then
   exit 1
 fi
 cd "build/games/$game"
-exec ../../mwk
+# Letters typed with a Russian layout count as well as the Latin keys.
+exec ../../mwk --russian-layout

@@ -8,12 +8,11 @@
 #include "ui/output.h"
 #include "ui/terminal.h"
 #include "world/config.h"
+#include "world/cp866.h"
 
 namespace {
 
-// The game area and, in casual mode, its three bands.
-constexpr int AreaRows = 25;
-constexpr int AreaColumns = RowWidth;
+// The game area's bands in casual mode.
 constexpr int CasualOutputRows = 22;
 constexpr int InputTop = 22;
 constexpr int InputRows = 1;
@@ -46,12 +45,19 @@ bool placeWindow(WindowName window, int rows, int top) {
     return fits && openWindow(window, rows, AreaColumns, screenTop, areaLeft());
 }
 
-// The frame and, inside it, the output, menu and command-line bands.
+// Places the windows of the mode's layout, centred on the terminal: the
+// frame and, in casual mode, the output, menu and command-line bands inside
+// it (outside casual mode the output window is the frame). False when they
+// do not fit.
+bool placeGameWindows() {
+    if (!placeWindow(OuterWindow, AreaRows, 0)) return false;
+    return !settings.casualMode || (placeWindow(OutputWindow, CasualOutputRows, 0) &&
+                                    placeWindow(MenuWindow, MenuRows, MenuTop) &&
+                                    placeWindow(InputWindow, InputRows, InputTop));
+}
+
 bool openCasualWindows() {
-    if (!placeWindow(OuterWindow, AreaRows, 0) || !placeWindow(OutputWindow, CasualOutputRows, 0) ||
-        !placeWindow(MenuWindow, MenuRows, MenuTop) ||
-        !placeWindow(InputWindow, InputRows, InputTop))
-        return false;
+    if (!placeGameWindows()) return false;
     clearWindow(OuterWindow);
     clearWindow(MenuWindow);
     clearWindow(InputWindow);
@@ -65,7 +71,7 @@ bool openCasualWindows() {
 
 // Outside casual mode one window is both the frame and the output window.
 bool openSingleWindow() {
-    if (!placeWindow(OuterWindow, AreaRows, 0)) return false;
+    if (!placeGameWindows()) return false;
     shareWindow(OutputWindow, OuterWindow);
     return true;
 }
@@ -194,6 +200,7 @@ bool openGameWindows() {
     bool opened = settings.casualMode ? openCasualWindows() : openSingleWindow();
     if (!opened) return false;
     prepareOutputWindow();
+    followResizes(placeGameWindows, "Нужно окно не меньше 80 на 25"_cp);
     useScreenOutput(settings.casualMode ? CasualOutputRows : AreaRows);
     return true;
 }
