@@ -9,5 +9,15 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j2 --target mwk games >/dev/null
 game="${1:-demo}"
 [ -d "build/games/$game" ] || game=starter
+# The game needs an 80 x 25 terminal; say so before it starts rather than
+# have it end at once.
+size=$(stty size 2>/dev/null || echo "25 80")
+rows=${size% *}
+columns=${size#* }
+if [ "$rows" -gt 0 ] && { [ "$rows" -lt 25 ] || [ "$columns" -lt 80 ]; }; then
+  echo "mwk: the terminal is ${columns}×${rows}; the game needs at least 80×25" >&2
+  exit 1
+fi
 cd "build/games/$game"
-exec ../../mwk
+# Letters typed with a Russian layout count as well as the Latin keys.
+exec ../../mwk --russian-layout

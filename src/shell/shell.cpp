@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <csignal>
 #include <cstdio>
 
@@ -29,8 +30,6 @@ enum ExitStatus : int {
     NoWindow = 1,
     BadUsage = 2,
 };
-
-constexpr const char* SceneFileName = "scenes.dat";
 
 void setStartValues() {
     settings = Settings{};
@@ -75,14 +74,34 @@ int endScreen(ExitStatus status) {
     return status;
 }
 
+// Ends on a terminal too small for the game area and says why, once the
+// terminal is back to normal.
+int endTooSmall() {
+    int rows = terminalRows();
+    int columns = terminalColumns();
+    stopTerminal();
+    std::fprintf(stderr, "mwk: the terminal is %d×%d; the game needs at least %d×%d\n", columns,
+                 rows, AreaColumns, AreaRows);
+    return NoWindow;
+}
+
+// Ends when there is no world to play, naming the folder looked in.
+int endWithoutScenes() {
+    stopTerminal();
+    char folder[PATH_MAX];
+    std::fprintf(stderr, "mwk: no %s in %s\n", SceneFileName,
+                 getcwd(folder, sizeof folder) != nullptr ? folder : ".");
+    return NormalExit;
+}
+
 int playOnScreen(const Options& options) {
     if (!startTerminal()) return NoWindow;
     installInterruptHandler();
     readConfiguration();
     settings.russianLayout = options.russianLayout;
     defineGamePairs();
-    if (!openGameWindows()) return endScreen(NoWindow);
-    if (!loadGameFiles()) return endScreen(NormalExit);
+    if (!openGameWindows()) return endTooSmall();
+    if (!loadGameFiles()) return endWithoutScenes();
     playGame();
     return endScreen(NormalExit);
 }
@@ -92,7 +111,7 @@ int playInLines(std::FILE* in, std::FILE* out, bool russianLayout, bool markRead
     settings.russianLayout = russianLayout;
     useLineOutput(in, out);
     if (markReads) markLineReads();
-    if (!loadGameFiles()) return NormalExit;
+    if (!loadGameFiles()) return endWithoutScenes();
     playGame();
     return NormalExit;
 }

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ui/russian_layout.h"
 #include "ui/verb_menu.h"
 #include "world/config.h"
 #include "world/cp866.h"
@@ -122,8 +123,16 @@ void moveSelection(int key) {
     }
 }
 
+// The letter a key gives: by the Latin key's place, or, with the Russian
+// layout chosen, the Cyrillic letter typed.
+int typedLetter(int key) {
+    if (settings.russianLayout && key >= KeyUnicode)
+        return mapRussianLetter(static_cast<char32_t>(key - KeyUnicode));
+    return mapKey(key);
+}
+
 void handleKey(LineState& line, int key) {
-    int letter = mapKey(key);
+    int letter = typedLetter(key);
     if (letter != 0) storeByte(line, static_cast<unsigned char>(letter));
     if (key == KeyBackspace)
         eraseByte(line);

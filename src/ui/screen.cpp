@@ -3,16 +3,16 @@
 #include <cstring>
 
 #include "interp/game_output.h"
+#include "ui/colour_scheme.h"
 #include "ui/input_line.h"
 #include "ui/output.h"
 #include "ui/terminal.h"
 #include "world/config.h"
+#include "world/cp866.h"
 
 namespace {
 
-// The game area and, in casual mode, its three bands.
-constexpr int AreaRows = 25;
-constexpr int AreaColumns = RowWidth;
+// The game area's bands in casual mode.
 constexpr int CasualOutputRows = 22;
 constexpr int InputTop = 22;
 constexpr int InputRows = 1;
@@ -21,14 +21,10 @@ constexpr int MenuRows = 2;
 
 constexpr int FirstSceneRow = 3;  // rows 0 and 1 hold the heading, row 2 stays empty
 constexpr int HeadingCentre = 40;
-constexpr int FirstFileColour = 10;  // pair n uses colours 8 + 2n and 9 + 2n
 
 // The output window and the row where its next output starts. Its last row
 // is spare: the row counter may stand there only until the command is done.
 TextArea output;
-
-// The built-in colours of pairs 1 to 3.
-constexpr BasicColour BuiltInForeground[] = {White, Red, Green};
 
 // ---- Layout ----
 
@@ -49,12 +45,19 @@ bool placeWindow(WindowName window, int rows, int top) {
     return fits && openWindow(window, rows, AreaColumns, screenTop, areaLeft());
 }
 
-// The frame and, inside it, the output, menu and command-line bands.
+// Places the windows of the mode's layout, centred on the terminal: the
+// frame and, in casual mode, the output, menu and command-line bands inside
+// it (outside casual mode the output window is the frame). False when they
+// do not fit.
+bool placeGameWindows() {
+    if (!placeWindow(OuterWindow, AreaRows, 0)) return false;
+    return !settings.casualMode || (placeWindow(OutputWindow, CasualOutputRows, 0) &&
+                                    placeWindow(MenuWindow, MenuRows, MenuTop) &&
+                                    placeWindow(InputWindow, InputRows, InputTop));
+}
+
 bool openCasualWindows() {
-    if (!placeWindow(OuterWindow, AreaRows, 0) || !placeWindow(OutputWindow, CasualOutputRows, 0) ||
-        !placeWindow(MenuWindow, MenuRows, MenuTop) ||
-        !placeWindow(InputWindow, InputRows, InputTop))
-        return false;
+    if (!placeGameWindows()) return false;
     clearWindow(OuterWindow);
     clearWindow(MenuWindow);
     clearWindow(InputWindow);
@@ -68,7 +71,7 @@ bool openCasualWindows() {
 
 // Outside casual mode one window is both the frame and the output window.
 bool openSingleWindow() {
-    if (!placeWindow(OuterWindow, AreaRows, 0)) return false;
+    if (!placeGameWindows()) return false;
     shareWindow(OutputWindow, OuterWindow);
     return true;
 }
@@ -172,19 +175,24 @@ void sayGoodbye(const char* farewell) {
 
 }  // namespace
 
+// Pairs the file gives are built on its colours where the terminal can
+// redefine them, else on the nearest colours it has; the others keep the
+// built-in ones.
 void defineGamePairs() {
+    TerminalColours terminal = {terminalColours(), canRedefineColours()};
     for (int pair = NormalPair; pair <= SystemPair; ++pair) {
-        if (pair > settings.pairsGiven) {
-            definePair(pair, BuiltInForeground[pair - NormalPair], Blue);
-            continue;
+        PairColourNumbers numbers = builtInPairColourNumbers(pair);
+        if (pair <= settings.pairsGiven) {
+            const PairColours& file = settings.pairColours[pair - NormalPair];
+            Rgb foreground = {file.foreground[0], file.foreground[1], file.foreground[2]};
+            Rgb background = {file.background[0], file.background[1], file.background[2]};
+            numbers = filePairColourNumbers(pair, foreground, background, terminal);
+            if (redefinesFileColours(terminal)) {
+                defineColour(numbers.foreground, foreground.red, foreground.green, foreground.blue);
+                defineColour(numbers.background, background.red, background.green, background.blue);
+            }
         }
-        const PairColours& colours = settings.pairColours[pair - NormalPair];
-        int foreground = FirstFileColour + 2 * (pair - NormalPair);
-        defineColour(foreground, colours.foreground[0], colours.foreground[1],
-                     colours.foreground[2]);
-        defineColour(foreground + 1, colours.background[0], colours.background[1],
-                     colours.background[2]);
-        definePair(pair, foreground, foreground + 1);
+        definePair(pair, numbers.foreground, numbers.background);
     }
 }
 
@@ -192,6 +200,7 @@ bool openGameWindows() {
     bool opened = settings.casualMode ? openCasualWindows() : openSingleWindow();
     if (!opened) return false;
     prepareOutputWindow();
+    followResizes(placeGameWindows, "Нужно окно не меньше 80 на 25"_cp);
     useScreenOutput(settings.casualMode ? CasualOutputRows : AreaRows);
     return true;
 }

@@ -1,19 +1,20 @@
 #include "ui/terminal.h"
 
-#include <langinfo.h>
-
-#include <clocale>
+#include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+
+#include "ui/charset.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
 #endif
 #include <ncursesw/curses.h>
 
-#include "world/cp866.h"
+#include "world/glyphs.h"
 
 namespace {
 
@@ -23,6 +24,11 @@ static_assert(KeyLeft == KEY_LEFT && KeyRight == KEY_RIGHT && KeyResize == KEY_R
 
 // The curses window behind each name; two names may share one.
 WINDOW* windows[WindowCount];
+// A copy of each window's contents taken before every key read: pads are
+// left alone when the library cuts windows down to a smaller terminal.
+WINDOW* copies[WindowCount];
+PlaceWindows placeWindows = nullptr;
+const char* sizeNeededLine = "";
 bool unicodeTerminal = true;
 bool started = false;
 volatile std::sig_atomic_t interruptRequested = 0;
@@ -44,7 +50,7 @@ void writeWide(WINDOW* window, int row, int column, const char* text, std::size_
         std::size_t n = 0;
         for (; n < WideChunk && done + n < length; ++n)
             chunk[n] =
-                static_cast<wchar_t>(cp866Unicode[static_cast<unsigned char>(text[done + n])]);
+                static_cast<wchar_t>(cp866Glyphs[static_cast<unsigned char>(text[done + n])]);
         chunk[n] = L'\0';
         if (first)
             mvwaddnwstr(window, row, column, chunk, static_cast<int>(n));
@@ -55,32 +61,42 @@ void writeWide(WINDOW* window, int row, int column, const char* text, std::size_
     }
 }
 
-// Chooses the output character set from the current locale.
-void chooseTerminalCharset() {
-    const char* codeset = nl_langinfo(CODESET);
-    unicodeTerminal = codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+// The byte sent where the terminal takes bytes as they are: a control byte
+// would move the cursor or show as two cells, so it goes as a question mark.
+char plainByte(unsigned char byte) {
+    return byte < 0x20 || byte == 0x7F ? '?' : static_cast<char>(byte);
 }
 
-// A byte that starts a character of two to four bytes in UTF-8.
-bool isUtf8Lead(int key) {
-    return key >= 0xC2 && key <= 0xF4;
+void writeBytes(WINDOW* window, int row, int column, const char* text) {
+    wmove(window, row, column);
+    for (; *text != '\0'; ++text) waddch(window, static_cast<unsigned char>(plainByte(*text)));
 }
 
-// The character key whose first UTF-8 byte was `lead`: KeyUnicode plus its
-// code point. A key that breaks the sequence is put back and the broken
-// character is dropped.
-int readCharacterRest(WINDOW* window, int lead) {
-    int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-    int code = lead & (0x3F >> (length - 1));
-    for (int k = 1; k < length; ++k) {
-        int next = wgetch(window);
-        if (next < 0x80 || next > 0xBF) {
-            if (next != ERR) ungetch(next);
+void writeTextOn(WINDOW* window, int row, int column, const char* text) {
+    if (unicodeTerminal)
+        writeWide(window, row, column, text, std::strlen(text));
+    else
+        writeBytes(window, row, column, text);
+}
+
+// A character key beyond ASCII whose first byte was `key`, decoded in the
+// locale's character set: KeyUnicode plus its code point. Bytes that make no
+// character give KeyNone; a key that breaks the sequence is put back.
+int readCharacter(WINDOW* window, int key) {
+    std::mbstate_t state{};
+    for (int bytes = 1; bytes <= MB_LEN_MAX; ++bytes) {
+        char byte = static_cast<char>(key);
+        wchar_t character = 0;
+        std::size_t result = std::mbrtowc(&character, &byte, 1, &state);
+        if (result == static_cast<std::size_t>(-1)) return KeyNone;
+        if (result != static_cast<std::size_t>(-2)) return KeyUnicode + static_cast<int>(character);
+        key = wgetch(window);
+        if (key < 0x80 || key > 0xFF) {
+            if (key != ERR) ungetch(key);
             return KeyNone;
         }
-        code = (code << 6) | (next & 0x3F);
     }
-    return KeyUnicode + code;
+    return KeyNone;
 }
 
 void forgetWindow(WINDOW* window) {
@@ -88,11 +104,80 @@ void forgetWindow(WINDOW* window) {
         if (named == window) named = nullptr;
 }
 
+// True for the first name of each window, so that a shared one is copied once.
+bool firstNameOf(int name) {
+    if (windows[name] == nullptr) return false;
+    for (int other = 0; other < name; ++other)
+        if (windows[other] == windows[name]) return false;
+    return true;
+}
+
+// Copies the cells of one window into the other, as many as both hold.
+void copyCells(WINDOW* from, WINDOW* to) {
+    int rows = std::min(getmaxy(from), getmaxy(to));
+    int columns = std::min(getmaxx(from), getmaxx(to));
+    copywin(from, to, 0, 0, 0, 0, rows - 1, columns - 1, FALSE);
+}
+
+void keepCopies() {
+    for (int name = 0; name < WindowCount; ++name) {
+        if (!firstNameOf(name)) continue;
+        WINDOW*& copy = copies[name];
+        if (copy == nullptr) copy = newpad(getmaxy(windows[name]), getmaxx(windows[name]));
+        if (copy != nullptr) copyCells(windows[name], copy);
+    }
+}
+
+void forgetCopies() {
+    for (WINDOW*& copy : copies) {
+        if (copy != nullptr) delwin(copy);
+        copy = nullptr;
+    }
+}
+
+// Blank around the area, every window back with its contents, all repainted.
+void redrawWindows() {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    wnoutrefresh(stdscr);
+    for (int name = 0; name < WindowCount; ++name) {
+        if (!firstNameOf(name)) continue;
+        if (copies[name] != nullptr) copyCells(copies[name], windows[name]);
+        touchwin(windows[name]);
+        wnoutrefresh(windows[name]);
+    }
+    doupdate();
+}
+
+void showSizeNeeded() {
+    int column = (COLS - static_cast<int>(std::strlen(sizeNeededLine))) / 2;
+    werase(stdscr);
+    writeTextOn(stdscr, LINES / 2, std::max(column, 0), sizeNeededLine);
+    wrefresh(stdscr);
+}
+
+// Waits, whatever keys come, for the next change of size or an interrupt.
+void waitForResize() {
+    wtimeout(stdscr, KeyWaitMilliseconds);
+    int key;
+    do key = wgetch(stdscr);
+    while (key != KEY_RESIZE && !interruptRequested);
+}
+
+// After a change of size: the windows back where they fit, else the size
+// needed shown until they do.
+void followResize() {
+    while (!placeWindows() && !interruptRequested) {
+        showSizeNeeded();
+        waitForResize();
+    }
+    if (!interruptRequested) redrawWindows();
+}
+
 }  // namespace
 
 bool startTerminal() {
-    std::setlocale(LC_ALL, "");
-    chooseTerminalCharset();
+    unicodeTerminal = chooseCharset() != ByteCharset;
     if (initscr() == nullptr) return false;
     started = true;
     start_color();
@@ -135,14 +220,21 @@ void definePair(int pair, int foreground, int background) {
     init_pair(static_cast<short>(pair), cursesColour(foreground), cursesColour(background));
 }
 
+// A window that exists goes to the corner first, where any size that fits
+// the terminal can be given to it, and then to its place.
 bool openWindow(WindowName name, int rows, int columns, int top, int left) {
     WINDOW*& window = windows[name];
     if (window == nullptr) {
         window = newwin(rows, columns, top, left);
         return window != nullptr;
     }
-    if (wresize(window, rows, columns) == ERR || mvwin(window, top, left) == ERR) return false;
-    return true;
+    return mvwin(window, 0, 0) != ERR && wresize(window, rows, columns) != ERR &&
+           mvwin(window, top, left) != ERR;
+}
+
+void followResizes(PlaceWindows place, const char* sizeNeeded) {
+    placeWindows = place;
+    sizeNeededLine = sizeNeeded;
 }
 
 void shareWindow(WindowName alias, WindowName target) {
@@ -150,6 +242,8 @@ void shareWindow(WindowName alias, WindowName target) {
 }
 
 void closeWindows() {
+    forgetCopies();
+    placeWindows = nullptr;
     for (WINDOW* window : windows) {
         if (window == nullptr) continue;
         forgetWindow(window);
@@ -188,21 +282,17 @@ void enableScrolling(WindowName window) {
     scrollok(windows[window], TRUE);
 }
 
-void writeText(WindowName name, int row, int column, const char* text) {
-    WINDOW* window = windows[name];
-    if (unicodeTerminal)
-        writeWide(window, row, column, text, std::strlen(text));
-    else
-        mvwaddstr(window, row, column, text);
+void writeText(WindowName window, int row, int column, const char* text) {
+    writeTextOn(windows[window], row, column, text);
 }
 
 void writeByte(WindowName name, int row, int column, unsigned char byte) {
     WINDOW* window = windows[name];
     if (unicodeTerminal) {
-        wchar_t wide[2] = {static_cast<wchar_t>(cp866Unicode[byte]), L'\0'};
+        wchar_t wide[2] = {static_cast<wchar_t>(cp866Glyphs[byte]), L'\0'};
         mvwaddnwstr(window, row, column, wide, 1);
     } else {
-        mvwaddch(window, row, column, byte);
+        mvwaddch(window, row, column, static_cast<unsigned char>(plainByte(byte)));
     }
 }
 
@@ -227,7 +317,9 @@ void enableKeyReads(WindowName window, int milliseconds) {
 
 int readKey(WindowName name) {
     WINDOW* window = windows[name];
+    if (placeWindows != nullptr) keepCopies();
     int key = wgetch(window);
+    if (key == KEY_RESIZE && placeWindows != nullptr) followResize();
     if (interruptRequested) {
         stopTerminal();
         std::exit(0);
@@ -241,7 +333,7 @@ int readKey(WindowName name) {
         case ERR:
             return KeyNone;
         default:
-            return unicodeTerminal && isUtf8Lead(key) ? readCharacterRest(window, key) : key;
+            return unicodeTerminal && key >= 0x80 && key <= 0xFF ? readCharacter(window, key) : key;
     }
 }
 

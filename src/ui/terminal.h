@@ -57,6 +57,15 @@ void definePair(int pair, int foreground, int background);
 // refuses it (then the window does not exist).
 bool openWindow(WindowName window, int rows, int columns, int top, int left);
 
+// Puts the front end's windows in their places for the terminal's current
+// size through openWindow; false when they do not fit.
+using PlaceWindows = bool (*)();
+
+// Has key reads follow changes of the terminal's size: every window goes back
+// to where `place` puts it, with the contents it had; while they do not fit,
+// the CP866 line `sizeNeeded` stands alone in the middle of a blank terminal.
+void followResizes(PlaceWindows place, const char* sizeNeeded);
+
 // Makes `alias` another name of `target`: every call on either reaches the
 // same window.
 void shareWindow(WindowName alias, WindowName target);
@@ -86,7 +95,8 @@ void setBackgroundPair(WindowName window, int pair);
 void enableScrolling(WindowName window);
 
 // Writes a CP866 text with one string write at (row, column); a long text
-// continues on the following rows as the window places it.
+// continues on the following rows as the window places it. A control byte
+// shows as its glyph, one cell, and never reaches the terminal as it is.
 void writeText(WindowName window, int row, int column, const char* text);
 
 // Writes one CP866 byte into the cell (row, column).
@@ -125,8 +135,9 @@ constexpr int KeyWaitMilliseconds = 200;
 void enableKeyReads(WindowName window, int milliseconds = KeyWaitMilliseconds);
 
 // Reads one key from the window (its time-out applies); KeyNone when none
-// came. An interrupt requested meanwhile ends the program here, with status 0
-// and the terminal restored.
+// came, KeyResize once the windows are back after a change of size. An
+// interrupt requested meanwhile ends the program here, with status 0 and the
+// terminal restored.
 int readKey(WindowName window);
 
 // Asks the next key read to end the program. Safe inside a signal handler.

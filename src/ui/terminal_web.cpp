@@ -282,6 +282,9 @@ bool openWindow(WindowName name, int rows, int columns, int top, int left) {
     return true;
 }
 
+// The browser's grid never changes its size.
+void followResizes(PlaceWindows, const char*) {}
+
 void shareWindow(WindowName alias, WindowName target) {
     if (validName(alias) && validName(target)) targets[alias] = targets[target];
 }

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr const char* VerbFileName = "verbs.dat";
-constexpr const char* SceneFileName = "scenes.dat";
 constexpr const char* ConfigFileName = "mwk.cfg";
 constexpr int RowWidth = 80;
 constexpr int MessageSize = 1024;

@@ -5,8 +5,6 @@
 
 namespace {
 
-constexpr const char* SceneFileName = "scenes.dat";
-
 // scenes.dat, kept open while consecutive scenes are read.
 TokenReader sceneFile{};
 

@@ -4,6 +4,8 @@
 #include "world/tokens.h"
 #include "world/world.h"
 
+constexpr const char* SceneFileName = "scenes.dat";
+
 enum SceneReadResult : int {
     SceneFileMissing = 0,  // scenes.dat cannot be opened, or holds no scene at that
                            // position; the record is untouched

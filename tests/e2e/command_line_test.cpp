@@ -142,12 +142,14 @@ TEST(CommandLine, GameFolderThatIsNoGameIsNamedOnOneLineWithStatusTwo) {
 }
 
 // Without a folder the working directory is the game, and a working
-// directory without one ends quietly, as it always has.
+// directory without one ends with status 0 and one line naming it.
 TEST(CommandLine, NoFolderAndNoGameInTheWorkingDirectoryEndsWithZero) {
     Folders folders;
     PipedResult plain = folders.run({"--plain"}, "dpznm\n");
     EXPECT_EQ(plain.status, 0) << describe({"--plain"}, plain);
     EXPECT_EQ(plain.output, "");
+    EXPECT_EQ(linesOf(plain.errors).size(), 1u) << plain.errors;
+    EXPECT_NE(plain.errors.find("no scenes.dat in /"), std::string::npos) << plain.errors;
 
     TerminalSession session(folders.dir.path());
     EXPECT_EQ(session.waitForExit(), 0);

@@ -50,12 +50,6 @@ struct World {
     TempWorkDir dir;
 };
 
-bool blankScreen(const TerminalSession& session) {
-    for (int row = 0; row < session.rows(); ++row)
-        if (!session.rowText(row).empty()) return false;
-    return true;
-}
-
 std::string indent(int columns, const std::string& text) {
     return std::string(columns, ' ') + text;
 }
@@ -147,17 +141,22 @@ TEST(ExitStatus, TerminalTooSmallEndsWithOneAndGivesTheTerminalBack) {
         TerminalSession session(world.dir.path(), size.rows, size.columns);
         EXPECT_EQ(session.waitForExit(), 1);
         EXPECT_TRUE(session.terminalRestored());
-        EXPECT_TRUE(blankScreen(session)) << session.screenText();
+        // Nothing but the one line that says why.
+        EXPECT_TRUE(session.rowReads(0, "mwk: the terminal is " + std::to_string(size.columns) +
+                                            "×" + std::to_string(size.rows) +
+                                            "; the game needs at least 80×25"));
+        EXPECT_TRUE(session.rowReads(1, ""));
     }
 }
 
-TEST(ExitStatus, MissingSceneFileEndsWithZeroShowingNothing) {
+TEST(ExitStatus, MissingSceneFileEndsWithZeroNamingIt) {
     TempWorkDir dir;
     dir.write("verbs.dat", Verbs);
     TerminalSession session(dir.path());
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_TRUE(session.terminalRestored());
-    EXPECT_TRUE(blankScreen(session)) << session.screenText();
+    EXPECT_TRUE(session.rowReads(0, "mwk: no scenes.dat in " + dir.path()));
+    EXPECT_TRUE(session.rowReads(1, ""));
 }
 
 TEST(ExitStatus, InterruptEndsWithZeroWithoutFarewell) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -72,30 +73,42 @@ std::string colourName(const VTermColor& colour, bool isDefault) {
     return rgb;
 }
 
-// The environment of the program: a UTF-8 locale, a terminal type every
-// Debian system knows, and the sanitizers' options when the tests have some.
-std::vector<std::string> childEnvironment() {
-    std::vector<std::string> environment = {"LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                                            "TERM=xterm-256color"};
+// The environment of the program: the setup's locale and terminal type, and
+// the sanitizers' options when the tests have some.
+std::vector<std::string> childEnvironment(const SessionSetup& setup) {
+    std::vector<std::string> environment = {"TERM=" + setup.term};
+    if (setup.lang) environment.push_back("LANG=" + *setup.lang);
+    if (setup.lcAll) environment.push_back("LC_ALL=" + *setup.lcAll);
     for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
         if (const char* value = std::getenv(name))
             environment.push_back(std::string(name) + "=" + value);
     return environment;
 }
 
+SessionSetup sizedSetup(int rows, int columns, const ProgramLaunch& launch) {
+    SessionSetup setup;
+    setup.rows = rows;
+    setup.columns = columns;
+    setup.launch = launch;
+    return setup;
+}
+
 }  // namespace
 
 TerminalSession::TerminalSession(const std::string& workDir, int rows, int columns,
                                  const ProgramLaunch& launch)
-    : rows_(rows), columns_(columns) {
-    terminal_ = vterm_new(rows, columns);
+    : TerminalSession(workDir, sizedSetup(rows, columns, launch)) {}
+
+TerminalSession::TerminalSession(const std::string& workDir, const SessionSetup& setup)
+    : rows_(setup.rows), columns_(setup.columns) {
+    terminal_ = vterm_new(rows_, columns_);
     vterm_set_utf8(terminal_, 1);
     screen_ = vterm_obtain_screen(terminal_);
     callbacks_.settermprop = &TerminalSession::onSetTermProp;
     vterm_screen_set_callbacks(screen_, &callbacks_, this);
     vterm_screen_reset(screen_, 1);
     vterm_output_set_callback(terminal_, &TerminalSession::onTerminalOutput, this);
-    start(workDir, launch);
+    start(workDir, setup);
 }
 
 TerminalSession::~TerminalSession() {
@@ -107,14 +120,16 @@ TerminalSession::~TerminalSession() {
     vterm_free(terminal_);
 }
 
-void TerminalSession::start(const std::string& workDir, const ProgramLaunch& launch) {
-    std::vector<std::string> environment = childEnvironment();
+void TerminalSession::start(const std::string& workDir, const SessionSetup& setup) {
+    const ProgramLaunch& launch = setup.launch;
+    std::vector<std::string> environment = childEnvironment(setup);
     environment.insert(environment.end(), launch.environment.begin(), launch.environment.end());
     std::vector<char*> envp;
     for (std::string& entry : environment) envp.push_back(entry.data());
     envp.push_back(nullptr);
     std::vector<std::string> words = launch.wrapper;
     words.push_back(launch.program.empty() ? MWK_PROGRAM : launch.program);
+    words.insert(words.end(), setup.arguments.begin(), setup.arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
@@ -290,6 +305,18 @@ std::string TerminalSession::foreground(int row, int column) const {
 std::string TerminalSession::background(int row, int column) const {
     VTermScreenCell c = cell(row, column);
     return colourName(c.bg, VTERM_COLOR_IS_DEFAULT_BG(&c.bg));
+}
+
+void TerminalSession::resize(int rows, int columns) {
+    pump(Milliseconds{0});  // what was drawn at the old size lands there
+    winsize size{};
+    size.ws_row = static_cast<unsigned short>(rows);
+    size.ws_col = static_cast<unsigned short>(columns);
+    ioctl(master_, TIOCSWINSZ, &size);
+    vterm_set_size(terminal_, rows, columns);
+    rows_ = rows;
+    columns_ = columns;
+    if (child_ > 0) kill(child_, SIGWINCH);
 }
 
 void TerminalSession::interrupt() {

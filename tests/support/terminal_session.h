@@ -31,6 +31,18 @@ struct ProgramLaunch {
     std::vector<std::string> environment;  // NAME=value, besides the usual ones
 };
 
+// The terminal a session starts on and the program's command line.
+struct SessionSetup {
+    int rows = 25;
+    int columns = 80;
+    std::string term = "xterm-256color";
+    // LANG and LC_ALL; none leaves the variable unset.
+    std::optional<std::string> lang = "C.UTF-8";
+    std::optional<std::string> lcAll = "C.UTF-8";
+    std::vector<std::string> arguments;  // after the program's name
+    ProgramLaunch launch;
+};
+
 class TerminalSession {
 public:
     using Milliseconds = std::chrono::milliseconds;
@@ -42,6 +54,8 @@ public:
     // rows x columns with a UTF-8 locale and TERM=xterm-256color.
     explicit TerminalSession(const std::string& workDir, int rows = 25, int columns = 80,
                              const ProgramLaunch& launch = {});
+    // Starts the program in `workDir` as `setup` says.
+    TerminalSession(const std::string& workDir, const SessionSetup& setup);
     // Kills the program if it still runs.
     ~TerminalSession();
     TerminalSession(const TerminalSession&) = delete;
@@ -90,6 +104,10 @@ public:
     std::string foreground(int row, int column) const;
     std::string background(int row, int column) const;
 
+    // Gives the terminal a new size, as a terminal window dragged to it does:
+    // the screen keeps what fits, and the program is told (SIGWINCH).
+    void resize(int rows, int columns);
+
     // Sends SIGINT to the program.
     void interrupt();
     // Waits for the program to end and returns its exit status (128 + the
@@ -111,7 +129,7 @@ private:
     static int onSetTermProp(VTermProp prop, VTermValue* value, void* user);
     static void onTerminalOutput(const char* bytes, size_t length, void* user);
 
-    void start(const std::string& workDir, const ProgramLaunch& launch);
+    void start(const std::string& workDir, const SessionSetup& setup);
     // Feeds what the program wrote within `wait` into the screen; false when
     // nothing came.
     bool pump(Milliseconds wait);
