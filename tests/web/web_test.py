@@ -39,7 +39,9 @@ def read_walkthrough(name):
     """The first screen's texts and the steps: (kind, text, line, expected)."""
     first_screen, steps = [], []
     for number, line in enumerate((E2E / name).read_text(encoding="utf-8").splitlines(), 1):
-        if not line or line.startswith("#"):
+        # "~ text" (the reply must not show it) is the replay's to check: a
+        # screen still shows what earlier replies said.
+        if not line or line.startswith("#") or line.startswith("~ "):
             continue
         kind = {"> ": "command", "! ": "keys", "= ": "status"}.get(line[:2])
         if kind:
