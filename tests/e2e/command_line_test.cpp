@@ -16,20 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const Verbs = R"(Глаголы
-& осмотреться 0 0 0 0 -
-& взять 1 1 3 3 - #
-)";
-
-const char* const Scenes = R"(Мир
-& Маленький мир / Проба / -1 -1 -1 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-& Комната / Вы в пустой комнате. / -1 -1 -1 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-)";
-
 const std::string UsageLine = "usage: mwk [OPTION]... [GAME-DIR]";
 const std::string SaveKeys = "cj[hfybnmcz";  // сохраниться on a Latin keyboard
 
@@ -39,8 +25,8 @@ struct Folders {
     Folders() {
         fs::create_directory(dir.path() + "/game");
         fs::create_directory(dir.path() + "/empty");
-        dir.write("game/verbs.dat", Verbs);
-        dir.write("game/scenes.dat", Scenes);
+        dir.write("game/verbs.dat", EmptyRoomVerbs);
+        dir.write("game/scenes.dat", EmptyRoomScenes);
         dir.write("a-file", "не папка");
     }
     PipedResult run(std::vector<std::string> arguments, const std::string& input = "") const {

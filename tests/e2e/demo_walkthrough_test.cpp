@@ -131,17 +131,6 @@ std::string missing(const std::vector<std::string>& rows, int from,
     return list;
 }
 
-// The demo's own files, as the build made them, in a fresh working directory.
-void copyDemo(const TempWorkDir& dir) {
-    for (const char* name : {"verbs.dat", "scenes.dat", "mwk.cfg"}) {
-        std::ifstream file(std::string(MWK_GAMES_DIR) + "/demo/" + name, std::ios::binary);
-        ASSERT_TRUE(file) << "the build has not converted games/demo/" << name;
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        dir.writeBytes(name, bytes.str());
-    }
-}
-
 // Plays the walkthrough in casual mode: a command is typed on the input row
 // and waited for there, which tells that the previous reply is complete; after
 // Enter the reply's texts are looked for only below what the screen held
@@ -190,14 +179,14 @@ void play(const std::string& walkthroughFile, const TempWorkDir& dir) {
 
 TEST(DemoWalkthrough, PlaysFromTheFirstScreenToTheEndingWithTheFullScore) {
     TempWorkDir dir;
-    ASSERT_NO_FATAL_FAILURE(copyDemo(dir));
+    ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));
     play("demo_walkthrough.txt", dir);
 }
 
 // The demo's colours keep normal text, marked words and the heading apart.
 TEST(DemoWalkthrough, MarkedWordsAndTheHeadingStandOut) {
     TempWorkDir dir;
-    ASSERT_NO_FATAL_FAILURE(copyDemo(dir));
+    ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));
     TerminalSession session(dir.path());
     ASSERT_TRUE(session.waitForText("ваша лодка")) << session.screenText();
     std::optional<CellPosition> boat = session.findText("лодка");
@@ -212,7 +201,7 @@ TEST(DemoWalkthrough, MarkedWordsAndTheHeadingStandOut) {
 
 TEST(DemoWalkthrough, LoadingBringsBackTheSavedGame) {
     TempWorkDir dir;
-    ASSERT_NO_FATAL_FAILURE(copyDemo(dir));
+    ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));
     ASSERT_NO_FATAL_FAILURE(play("demo_save_load.txt", dir));
     EXPECT_FALSE(dir.read("save.dat").empty());
 }

@@ -11,22 +11,6 @@ namespace {
 
 using Milliseconds = TerminalSession::Milliseconds;
 
-const char* const Verbs = R"(Глаголы
-& осмотреться 0 0 0 0 -
-& взять 1 1 3 3 - #
-)";
-
-// Title "Маленький мир " (14 bytes) centres at column 33, subtitle "Проба "
-// (6 bytes) at column 37; the room has no objects and no actions.
-const char* const Scenes = R"(Мир
-& Маленький мир / Проба / -1 -1 -1 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-& Комната / Вы в пустой комнате. / -1 -1 -1 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-)";
-
 // The command line typed into the output window, colours 10 to 15 of its own.
 const char* const PlainConfig =
     R"(Цвета 1000 1000 1000 0 0 600 1000 300 300 0 0 600 300 1000 300 0 0 600
@@ -43,8 +27,8 @@ const std::string Exit = "ds[jl";  // выход on a Latin keyboard
 // A working directory holding the small world, and optionally a configuration.
 struct World {
     explicit World(const char* config = nullptr, bool withVerbs = true) {
-        if (withVerbs) dir.write("verbs.dat", Verbs);
-        dir.write("scenes.dat", Scenes);
+        if (withVerbs) dir.write("verbs.dat", EmptyRoomVerbs);
+        dir.write("scenes.dat", EmptyRoomScenes);
         if (config != nullptr) dir.write("mwk.cfg", config);
     }
     TempWorkDir dir;
@@ -151,7 +135,7 @@ TEST(ExitStatus, TerminalTooSmallEndsWithOneAndGivesTheTerminalBack) {
 
 TEST(ExitStatus, MissingSceneFileEndsWithZeroNamingIt) {
     TempWorkDir dir;
-    dir.write("verbs.dat", Verbs);
+    dir.write("verbs.dat", EmptyRoomVerbs);
     TerminalSession session(dir.path());
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_TRUE(session.terminalRestored());

@@ -14,20 +14,7 @@ namespace {
 
 using Milliseconds = TerminalSession::Milliseconds;
 
-const char* const Verbs = R"(Глаголы
-& осмотреться 0 0 0 0 -
-& взять 1 1 3 3 - #
-)";
-
 // Title "Маленький мир " (14 bytes) centres at column 33.
-const char* const Scenes = R"(Мир
-& Маленький мир / Проба / -1 -1 -1 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-& Комната / Вы в пустой комнате. / -1 -1 -1 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-)";
 
 // Outside casual mode, with a default reply longer than a row.
 const char* const PlainLongReply =
@@ -46,23 +33,12 @@ constexpr int MenuRow = 23;
 
 struct World {
     explicit World(const char* config = nullptr) {
-        dir.write("verbs.dat", Verbs);
-        dir.write("scenes.dat", Scenes);
+        dir.write("verbs.dat", EmptyRoomVerbs);
+        dir.write("scenes.dat", EmptyRoomScenes);
         if (config != nullptr) dir.write("mwk.cfg", config);
     }
     TempWorkDir dir;
 };
-
-// The demo's own files, as the build made them.
-void copyDemo(const TempWorkDir& dir) {
-    for (const char* name : {"verbs.dat", "scenes.dat", "mwk.cfg"}) {
-        std::ifstream file(std::string(MWK_GAMES_DIR) + "/demo/" + name, std::ios::binary);
-        ASSERT_TRUE(file) << "the build has not converted games/demo/" << name;
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        dir.writeBytes(name, bytes.str());
-    }
-}
 
 std::string indent(int columns, const std::string& text) {
     return std::string(columns, ' ') + text;
@@ -99,7 +75,7 @@ TEST(Colours, DemoStaysReadableWhereColoursCannotBeRedefined) {
                    Case{"screen-256color", "colour 17"}, Case{"tmux-256color", "colour 17"}}) {
         SCOPED_TRACE(c.term);
         TempWorkDir dir;
-        ASSERT_NO_FATAL_FAILURE(copyDemo(dir));
+        ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));
         TerminalSession session(dir.path(), onTerminal(c.term));
         ASSERT_TRUE(session.waitForText("ваша лодка")) << session.screenText();
         // The menu comes last, once the first screen is out.

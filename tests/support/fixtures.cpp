@@ -1,5 +1,6 @@
 #include "support/fixtures.h"
 
+#include <gtest/gtest.h>
 #include <iconv.h>
 #include <unistd.h>
 
@@ -73,4 +74,28 @@ std::vector<std::string> folderEntries(const std::string& folder) {
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+const char* const EmptyRoomVerbs = R"(Глаголы
+& осмотреться 0 0 0 0 -
+& взять 1 1 3 3 - #
+)";
+
+const char* const EmptyRoomScenes = R"(Мир
+& Маленький мир / Проба / -1 -1 -1 -1
+0 x x x x /
+0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
+& Комната / Вы в пустой комнате. / -1 -1 -1 -1
+0 x x x x /
+0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
+)";
+
+void copyDemoGame(const TempWorkDir& dir) {
+    for (const char* name : {"verbs.dat", "scenes.dat", "mwk.cfg"}) {
+        std::ifstream file(std::string(MWK_GAMES_DIR) + "/demo/" + name, std::ios::binary);
+        ASSERT_TRUE(file) << "the build has no games/demo/" << name;
+        std::ostringstream bytes;
+        bytes << file.rdbuf();
+        dir.writeBytes(name, bytes.str());
+    }
 }

@@ -9,6 +9,12 @@
 std::string toCp866(const std::string& utf8);
 std::string toUtf8(const std::string& cp866);
 
+// The smallest game, as UTF-8 file texts: two verbs and one empty room. The
+// title "Маленький мир " (14 bytes) centres at column 33, the subtitle
+// "Проба " (6 bytes) at column 37; the room has no objects and no actions.
+extern const char* const EmptyRoomVerbs;
+extern const char* const EmptyRoomScenes;
+
 // The names in a folder, sorted.
 std::vector<std::string> folderEntries(const std::string& folder);
 
@@ -34,3 +40,6 @@ private:
     std::string path_;
     std::string previous_;
 };
+
+// Copies the demo game's files, as the build made them, into the folder.
+void copyDemoGame(const TempWorkDir& dir);
