@@ -1,6 +1,7 @@
 #include "ui/line_mode.h"
 
 #include <langinfo.h>
+#include <unistd.h>
 
 #include <climits>
 #include <clocale>
@@ -76,12 +77,22 @@ void writeOutTopRow() {
     if (rowsUsed > 0) --rowsUsed;
 }
 
+// The title and subtitle, then a blank line, as the screen leaves row 2 blank.
 void writeOutHeading() {
+    if (heading[0][0] == '\0' && heading[1][0] == '\0') return;
     for (char* line : heading) {
-        if (line[0] == '\0') continue;
         putLine(reinterpret_cast<const unsigned char*>(line), static_cast<int>(std::strlen(line)));
         line[0] = '\0';
     }
+    std::fputc('\n', output);
+}
+
+// A player typing at a terminal is shown where the command goes; a script or
+// a pipe gets no prompt in its output.
+void promptForCommand() {
+    if (!isatty(fileno(input))) return;
+    std::fputs("> ", output);
+    std::fflush(output);
 }
 
 // ---- The page as a surface ----
@@ -218,6 +229,7 @@ bool askYesNo(const char* question) {
 
 void readCommand(InputWords& input) {
     flushLineOutput();
+    promptForCommand();
     char line[LineSize];
     if (!readLine(line)) endOfInput();
     splitCommandLine(line, input);
