@@ -11,7 +11,6 @@ constexpr int BrightOffset = 8;  // basic colour n's bright variant
 constexpr int CubeStart = 16;    // the 6 x 6 x 6 colour cube of a 256-colour palette
 constexpr int CubeSide = 6;
 constexpr int GreyStart = 232;  // the 24-step grey ramp after the cube
-constexpr int GreySteps = 24;
 constexpr int PaletteSize = 256;
 constexpr int BuiltInPairs = 3;
 
@@ -34,7 +33,6 @@ constexpr BasicColour BuiltInBackground = Blue;
 
 // The hues of the basic colours, every 60 degrees from red.
 constexpr BasicColour HueColours[] = {Red, Yellow, Green, Cyan, Blue, Magenta};
-constexpr double HueSector = 60.0;
 
 // Below this brightness any colour is black; above it, on 16 colours, a
 // saturated colour takes its bright variant. Below this saturation a colour

@@ -96,12 +96,6 @@ class Browser:
         """Presses the keys (Selenium's key names included) as keyboard events."""
         ActionChains(self.driver).send_keys(keys).perform()
 
-    def type_layout_letter(self, letter):
-        """Presses a key whose event.key is `letter`, as a Russian layout gives."""
-        for kind in ("keyDown", "keyUp"):
-            self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
-                "type": kind, "key": letter, "text": letter, "unmodifiedText": letter})
-
     def busy_share(self, seconds):
         """The share of `seconds` that the page's main thread spent in tasks."""
         self.driver.execute_cdp_cmd("Performance.enable", {})

@@ -128,9 +128,10 @@ class PageTest(unittest.TestCase):
     def wait_for(self, text):
         self.assertTrue(self.browser.wait_for_text(text), "no \"%s\" on\n%s" % (text, self.screen()))
 
-    def type_command(self, command, where=""):
-        """Types a command and waits until the input row shows it."""
-        self.browser.type(keys_for(command))
+    def type_command(self, command, where="", keys=None):
+        """Types a command (on the Latin keys unless `keys` says what to
+        press) and waits until the input row shows it."""
+        self.browser.type(keys_for(command) if keys is None else keys)
         typed = " " + command  # typing starts in column 1
 
         def shown():
@@ -153,18 +154,24 @@ class PageTest(unittest.TestCase):
                 continue
             if kind == "command":
                 self.type_command(text, where)
-            before = self.browser.rows()
-            self.browser.type(Keys.ENTER if kind == "command" else text)
-            state = {}
+            self.press_for_reply(Keys.ENTER if kind == "command" else text, expected,
+                                 where + "after \"%s\" " % text)
 
-            def reply_shown():
-                state["rows"] = now = self.browser.rows()
-                state["from"] = first_fresh_row(before, now)
-                return not missing(now, state["from"], expected)
-            self.assertTrue(self.browser.wait_until(reply_shown),
-                            "%safter \"%s\" the rows from %d on lack %s:\n%s" % (
-                                where, text, state["from"],
-                                missing(state["rows"], state["from"], expected), self.screen()))
+    def press_for_reply(self, keys, expected, where=""):
+        """Presses the keys; the reply's texts must then show below what the
+        screen held before."""
+        before = self.browser.rows()
+        self.browser.type(keys)
+        state = {}
+
+        def reply_shown():
+            state["rows"] = now = self.browser.rows()
+            state["from"] = first_fresh_row(before, now)
+            return not missing(now, state["from"], expected)
+        self.assertTrue(self.browser.wait_until(reply_shown),
+                        "%sthe rows from %d on lack %s:\n%s" % (
+                            where, state["from"], missing(state["rows"], state["from"], expected),
+                            self.screen()))
 
 
 class Walkthroughs(PageTest):
@@ -194,6 +201,37 @@ class Walkthroughs(PageTest):
         self.type_command("помощь")
         self.browser.type(Keys.ENTER)
         self.wait_for("Ваш счет: 10")
+
+
+# Letters typed with a Russian layout active come as Cyrillic event keys.
+class RussianLayout(PageTest):
+    def test_cyrillic_letters_go_into_the_command_line_as_typed(self):
+        self.open()
+        self.wait_for("Огонь на Чаячьем")
+        # (keys pressed, the line as the program keeps it, the reply)
+        for typed, command, reply in [
+            ("читать письмо", "читать письмо", "Сменщику. Слег я со спиной"),
+            ("ИНВЕНТАРЬ", "инвентарь", "Ваш инвентарь: письмо, спички."),
+            ("Осмотрёть спички", "осмотреть спички", "Коробок спичек."),
+        ]:
+            where = "\"%s\": " % typed
+            self.type_command(command, where, keys=typed)
+            self.press_for_reply(Keys.ENTER, [reply], where)
+
+    # The y key gives «н» on the Russian layout: the question waits for a
+    # Latin answer all the same.
+    def test_a_yes_no_question_ignores_cyrillic_letters(self):
+        self.open()
+        self.wait_for("Огонь на Чаячьем")
+        for command in ["привязать лодку", "идти на север", "сначала"]:
+            self.type_command(command, keys=command)
+            self.browser.type(Keys.ENTER)
+        self.wait_for("Вы уверены? y/n")
+        # Were «н» taken for y the game would start again; taken for n, the
+        # Latin n after it would type a letter into the next command.
+        self.browser.type("нНn")
+        self.type_command("осмотреться", keys="осмотреться")
+        self.press_for_reply(Keys.ENTER, ["На западе стоит дощатый сарай"])
 
 
 class Screen(PageTest):
