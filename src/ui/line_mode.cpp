@@ -1,6 +1,5 @@
 #include "ui/line_mode.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <climits>
@@ -9,8 +8,10 @@
 #include <cstring>
 #include <cwchar>
 
+#include "ui/charset.h"
 #include "ui/input_line.h"
 #include "ui/output.h"
+#include "ui/russian_layout.h"
 #include "world/config.h"
 #include "world/cp866.h"
 #include "world/glyphs.h"
@@ -29,7 +30,7 @@ int rowsUsed;  // rows 0 to rowsUsed - 1 hold something
 TextArea area;
 std::FILE* input;
 std::FILE* output;
-bool encodeAsUtf8;  // the locale cannot show Cyrillic, or is UTF-8 itself
+bool encodeAsUtf8;  // lines are UTF-8 whatever the locale: none shows Cyrillic, or a replay
 bool markingReads;  // a replay is splitting the output at each line read
 char heading[2][RowWidth * 2 + 1];
 
@@ -170,15 +171,40 @@ char32_t nextCharacter(const char*& line) {
 // The CP866 lower-case letter of a Cyrillic letter (ё as е), the letter on
 // the same key for a Latin key, a digit as it is; 0 for anything else.
 unsigned char commandByte(char32_t code) {
-    if (code == U'ё' || code == U'Ё') code = U'е';
-    if (code >= U'А' && code <= U'Я') code += U'а' - U'А';
-    if (code >= U'а' && code <= U'я') return static_cast<unsigned char>(cp866Byte(code));
-    if (code < 0x80) return static_cast<unsigned char>(mapKey(static_cast<int>(code)));
-    return 0;
+    int byte = code < 0x80 ? mapKey(static_cast<int>(code)) : mapRussianLetter(code);
+    return static_cast<unsigned char>(byte);
 }
 
 bool isBlank(char32_t code) {
     return code == U' ' || code == U'\t' || code == U'\r';
+}
+
+// Splits one typed line into command words: Cyrillic letters as typed (ё as
+// е, upper case folded), Latin keys as the letters on the same key of the
+// Russian layout, digits as they are; other characters are dropped and blanks
+// separate words.
+void splitCommandLine(const char* line, InputWords& input) {
+    clearInputWords(input);
+    int word = 0;
+    int position = 0;
+    bool inWord = false;
+    for (char32_t code; (code = nextCharacter(line)) != 0;) {
+        if (isBlank(code)) {
+            if (inWord && ++word == MaxWords) break;
+            inWord = false;
+            position = 0;
+            continue;
+        }
+        unsigned char byte = commandByte(code);
+        if (byte == 0) continue;
+        inWord = true;
+        if (position < WordSize - 1) input.words[word][position++] = static_cast<char>(byte);
+    }
+    if (word == MaxWords) {
+        input.closedWords = MaxWords;
+        return;
+    }
+    input.closedWords = inWord || word == 0 ? word : word - 1;
 }
 
 // The end of the input ends the game as leaving it does.
@@ -248,42 +274,7 @@ void sayGoodbye(const char* farewell) {
     readLine(line);
 }
 
-// Chooses how lines are encoded: the locale's character set when it can show
-// Cyrillic, UTF-8 otherwise.
-void chooseEncoding() {
-    std::setlocale(LC_ALL, "");
-    const char* codeset = nl_langinfo(CODESET);
-    char bytes[MB_LEN_MAX];
-    std::mbstate_t state{};
-    bool cyrillic = std::wcrtomb(bytes, L'Ж', &state) != static_cast<std::size_t>(-1);
-    encodeAsUtf8 = !cyrillic || (codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0);
-}
-
 }  // namespace
-
-void splitCommandLine(const char* line, InputWords& input) {
-    clearInputWords(input);
-    int word = 0;
-    int position = 0;
-    bool inWord = false;
-    for (char32_t code; (code = nextCharacter(line)) != 0;) {
-        if (isBlank(code)) {
-            if (inWord && ++word == MaxWords) break;
-            inWord = false;
-            position = 0;
-            continue;
-        }
-        unsigned char byte = commandByte(code);
-        if (byte == 0) continue;
-        inWord = true;
-        if (position < WordSize - 1) input.words[word][position++] = static_cast<char>(byte);
-    }
-    if (word == MaxWords) {
-        input.closedWords = MaxWords;
-        return;
-    }
-    input.closedWords = inWord || word == 0 ? word : word - 1;
-}
 
 void flushLineOutput() {
     writeOutHeading();
@@ -298,7 +289,9 @@ void flushLineOutput() {
 void useLineOutput(std::FILE* in, std::FILE* out) {
     input = in;
     output = out;
-    chooseEncoding();
+    // The locale's character set where it shows Cyrillic (C.UTF-8 where the
+    // environment's does not); UTF-8 by hand where no locale does.
+    encodeAsUtf8 = chooseCharset() == ByteCharset;
     settings.wordWrap = true;  // lines break at spaces, never inside a word
     for (int r = 0; r < PageRows; ++r) clearRow(r);
     rowsUsed = 0;

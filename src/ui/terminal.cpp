@@ -263,13 +263,6 @@ void refreshWindow(WindowName window) {
     wrefresh(windows[window]);
 }
 
-void repaintTerminal() {
-    clearok(curscr, TRUE);
-    for (WINDOW* window : windows)
-        if (window != nullptr) touchwin(window), wnoutrefresh(window);
-    doupdate();
-}
-
 void setPair(WindowName window, int pair) {
     wattrset(windows[window], COLOR_PAIR(pair));
 }

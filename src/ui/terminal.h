@@ -81,9 +81,6 @@ void clearWindow(WindowName window);
 // Shows what was drawn into the window.
 void refreshWindow(WindowName window);
 
-// Repaints the whole terminal from the windows' contents, as after a resize.
-void repaintTerminal();
-
 // Replaces the window's whole drawing attribute with colour pair `pair`
 // (0: the normal attribute).
 void setPair(WindowName window, int pair);

@@ -311,17 +311,6 @@ void refreshWindow(WindowName name) {
     showScreen();
 }
 
-// Lays every window on the grid again, the frame first, as after a resize.
-void repaintTerminal() {
-    for (int name = 0; name < WindowCount; ++name) {
-        Window& window = windows[name];
-        if (!window.open) continue;
-        markAllChanged(window);
-        copyToScreen(window);
-    }
-    showScreen();
-}
-
 void setPair(WindowName name, int pair) {
     windowOf(name).pair = pair;
 }

@@ -87,11 +87,6 @@ inline constexpr auto encoded = encode<Source>();
 
 }  // namespace cp866detail
 
-// The CP866 byte of a Unicode code point; -1 when CP866 has none.
-constexpr int cp866Byte(char32_t codePoint) {
-    return cp866detail::byteOf(codePoint);
-}
-
 template <cp866detail::Utf8Literal Source>
 constexpr const char* operator""_cp() {
     return cp866detail::encoded<Source>.data();

@@ -409,12 +409,6 @@ bool walkItemChanges(TokenReader& reader) {
     }
 }
 
-// The verb that an action's verb number names as the reader takes it, or null.
-const Verb* verbNumbered(int32_t number) {
-    if (number < 0 || number > game.verbCount || number >= MaxVerbs) return nullptr;
-    return &game.verbs[number];
-}
-
 struct ActionHead {
     int32_t verb, length, what, what2, where;
     TextPosition verbAt, whatAt, whereAt;

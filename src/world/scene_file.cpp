@@ -15,13 +15,6 @@ void copyText(char* out, int capacity, const char* text) {
     out[length] = '\0';
 }
 
-// The verb that an action's verb number names, or nullptr for a number
-// outside the verb table in use.
-const Verb* verbNumbered(int32_t number) {
-    if (number < 0 || number > game.verbCount || number >= MaxVerbs) return nullptr;
-    return &game.verbs[number];
-}
-
 // Reads triples into `list` until one whose kind is 0, which is stored too;
 // triples beyond the table overwrite its last entry.
 template <typename Entry, int Capacity>
@@ -96,6 +89,11 @@ bool readObjects(TokenReader& reader, Scene& scene) {
 }
 
 }  // namespace
+
+const Verb* verbNumbered(int32_t number) {
+    if (number < 0 || number > game.verbCount || number >= MaxVerbs) return nullptr;
+    return &game.verbs[number];
+}
 
 SceneReadResult readSceneFrom(TokenReader& reader, Scene& scene) {
     scene.name[0] = '\0';

@@ -13,6 +13,10 @@ enum SceneReadResult : int {
     LastScene = 2,         // the scene was read and it was the last one
 };
 
+// The verb that an action's verb number names, or nullptr for a number
+// outside the verb table in use (below 0, above verbCount, or not below 30).
+const Verb* verbNumbered(int32_t number);
+
 // Reads the scene at position scene.index of scenes.dat into `scene`; scene 0's
 // objects are appended to the inventory. While the caller asks for the next
 // index after a result of 1, the file stays open and is read on from where the
