@@ -215,35 +215,8 @@ void splitCommandLine(const char* line, InputWords& input) {
 
 // ---- The output record ----
 
-void usePair(ColourPair) {}
-
-void printWrapped(const char* text, TextMarkup markup, int column) {
-    writeWrapped(area, text, markup, column);
-}
-
-void printOnRow(const char* text, int column) {
-    printAt(area.surface, text, area.row, column);
-}
-
-void newRow() {
-    advanceRow(area);
-}
-
-void spareRows(int rows) {
-    area.row += rows;
-}
-
-void stepBack() {
-    --area.row;
-}
-
-void endCommand() {
-    for (; area.row > area.lastRow; --area.row) writeOutTopRow();
-}
-
 bool askYesNo(const char* question) {
-    printOnRow(question, 0);
-    newRow();
+    printLine(area, question);
     flushLineOutput();
     char line[LineSize];
     for (;;) {
@@ -267,8 +240,7 @@ void showHeading(const char* title, const char* subtitle) {
 }
 
 void sayGoodbye(const char* farewell) {
-    printOnRow(farewell, 0);
-    newRow();
+    printLine(area, farewell);
     flushLineOutput();
     char line[LineSize];
     readLine(line);
@@ -296,8 +268,11 @@ void useLineOutput(std::FILE* in, std::FILE* out) {
     for (int r = 0; r < PageRows; ++r) clearRow(r);
     rowsUsed = 0;
     area = {{OutputWindow, pageByte, pageText, pagePair, pageScroll}, 0, PageRows - 2};
-    gameOutput = {usePair,    printWrapped, printOnRow,  newRow,      spareRows, stepBack,
-                  endCommand, askYesNo,     readCommand, showHeading, sayGoodbye};
+    layOutOn(area, gameOutput);
+    gameOutput.askYesNo = askYesNo;
+    gameOutput.readCommand = readCommand;
+    gameOutput.showHeading = showHeading;
+    gameOutput.sayGoodbye = sayGoodbye;
 }
 
 void markLineReads() {

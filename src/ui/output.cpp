@@ -32,6 +32,40 @@ int lastColumnOfRow(int column) {
     return column / RowWidth * RowWidth + LastColumn;
 }
 
+// The area the output record lays the game's text out on.
+TextArea* laidOut = nullptr;
+
+void usePair(ColourPair pair) {
+    laidOut->surface.setPair(laidOut->surface.window, pair);
+}
+
+void printWrapped(const char* text, TextMarkup markup, int column) {
+    writeWrapped(*laidOut, text, markup, column);
+}
+
+void printOnRow(const char* text, int column) {
+    printAt(laidOut->surface, text, laidOut->row, column);
+}
+
+void newRow() {
+    advanceRow(*laidOut);
+}
+
+void spareRows(int rows) {
+    laidOut->row += rows;
+}
+
+void stepBack() {
+    --laidOut->row;
+}
+
+// Brings the row counter back onto the last row, scrolling the surface by as
+// many lines as the output overshot.
+void endCommand() {
+    const TextSurface& surface = laidOut->surface;
+    for (; laidOut->row > laidOut->lastRow; --laidOut->row) surface.scrollUp(surface.window);
+}
+
 // Switches the highlight and the surface's pair with it.
 void toggleHighlight(bool& highlight, const TextSurface& surface) {
     highlight = !highlight;
@@ -87,4 +121,20 @@ void printAt(const TextSurface& surface, const char* text, int row, int column) 
         surface.writeByte(surface.window, row + column / RowWidth, column % RowWidth,
                           static_cast<unsigned char>(text[i]));
     }
+}
+
+void printLine(TextArea& area, const char* text) {
+    printAt(area.surface, text, area.row, 0);
+    advanceRow(area);
+}
+
+void layOutOn(TextArea& area, GameOutput& record) {
+    laidOut = &area;
+    record.usePair = usePair;
+    record.printWrapped = printWrapped;
+    record.printAt = printOnRow;
+    record.newRow = newRow;
+    record.spareRows = spareRows;
+    record.stepBack = stepBack;
+    record.endCommand = endCommand;
 }

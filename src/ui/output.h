@@ -42,3 +42,12 @@ void writeWrapped(TextArea& area, const char* text, TextMarkup markup, int colum
 // Writes `text` as it is at (row, column); a column of 80 or more continues on
 // the rows below. Never scrolls, changes no row counter and no attribute.
 void printAt(const TextSurface& surface, const char* text, int row, int column);
+
+// Writes `text` at column 0 of the area's row and moves to the next row.
+void printLine(TextArea& area, const char* text);
+
+// Fills the output record's layout operations (usePair, printWrapped,
+// printAt, newRow, spareRows, stepBack, endCommand) so that they lay the
+// game's text out on `area`, which must outlive their use; the front end
+// fills in the rest, the reading and the waiting.
+void layOutOn(TextArea& area, GameOutput& record);

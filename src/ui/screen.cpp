@@ -88,36 +88,6 @@ void prepareOutputWindow() {
 
 // ---- The output record ----
 
-void usePair(ColourPair pair) {
-    setPair(OutputWindow, pair);
-}
-
-void printWrapped(const char* text, TextMarkup markup, int column) {
-    writeWrapped(output, text, markup, column);
-}
-
-void printOnRow(const char* text, int column) {
-    printAt(output.surface, text, output.row, column);
-}
-
-void newRow() {
-    advanceRow(output);
-}
-
-void spareRows(int rows) {
-    output.row += rows;
-}
-
-void stepBack() {
-    --output.row;
-}
-
-// Brings the row counter back onto the last output row, scrolling the window
-// by as many lines as the output overshot.
-void endCommand() {
-    for (; output.row > output.lastRow; --output.row) scrollUp(OutputWindow);
-}
-
 // Waits for a lower-case Latin y or n; true for y.
 bool waitYesNo() {
     for (;;) {
@@ -129,8 +99,7 @@ bool waitYesNo() {
 
 bool askYesNo(const char* question) {
     setPair(OutputWindow, SystemPair);
-    printOnRow(question, 0);
-    newRow();
+    printLine(output, question);
     return waitYesNo();
 }
 
@@ -166,7 +135,7 @@ void showHeading(const char* title, const char* subtitle) {
 // change of the terminal's size is one.
 void sayGoodbye(const char* farewell) {
     setPair(OutputWindow, SystemPair);
-    printOnRow(farewell, 0);
+    printAt(output.surface, farewell, output.row, 0);
     refreshWindow(OutputWindow);
     int key;
     do key = readKey(OutputWindow);
@@ -207,8 +176,11 @@ bool openGameWindows() {
 
 void useScreenOutput(int outputRows) {
     output = {windowSurface(OutputWindow), FirstSceneRow, outputRows - 2};
-    gameOutput = {usePair,    printWrapped, printOnRow,  newRow,      spareRows, stepBack,
-                  endCommand, askYesNo,     readCommand, showHeading, sayGoodbye};
+    layOutOn(output, gameOutput);
+    gameOutput.askYesNo = askYesNo;
+    gameOutput.readCommand = readCommand;
+    gameOutput.showHeading = showHeading;
+    gameOutput.sayGoodbye = sayGoodbye;
 }
 
 int currentOutputRow() {
