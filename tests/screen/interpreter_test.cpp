@@ -15,6 +15,7 @@
 #include "support/world_builder.h"
 #include "ui/screen.h"
 #include "world/config.h"
+#include "world/verb_file.h"
 
 namespace {
 
@@ -508,10 +509,23 @@ TEST_F(Interpreter, ACarriedThingUsedByTheCurrentSceneGetsNoCannotLine) {
     EXPECT_EQ(rowsWith("Не получается"), 1);
 }
 
-// A name form past the four a name has keeps its "???": the command fits only
-// when it says "???" itself, and the help line shows it too.
+// Appends the verb of a verbs.dat record to the table as the verb file's
+// reader leaves it.
+void addVerbAsRead(const std::string& record) {
+    TempWorkDir dir;
+    dir.write("verbs.dat", record + "\n&\n");
+    Verb& verb = addVerb("", 0, 0, 0, {});
+    TokenReader reader;
+    ASSERT_TRUE(openTokens(reader, "verbs.dat"));
+    ASSERT_TRUE(skipToAmpersand(reader, 1));
+    readVerbFrom(reader, verb);
+    closeTokens(reader);
+}
+
+// A name form past the four a name has, as the verb file gives it, keeps its
+// "???": the command fits only when it says "???" itself.
 TEST_F(Interpreter, ANameFormOutsideTheFourFitsOnlyQuestionMarks) {
-    addVerb("хватать", 1, 7, 3, {"#"});
+    addVerbAsRead("& хватать 1 1 7 3 - #");
     addAction(1, "хватать", 1, 1, 1, 1, "Схвачено.");
     command("хватать монету");
     EXPECT_EQ(rowText(5), "Не получается хватать монету");
