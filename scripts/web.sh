@@ -1,12 +1,19 @@
 #!/bin/sh
 # Builds the page that plays the games in a browser into build-web/, a folder
 # of static files: index.html, page.js, mwk.js and mwk.wasm, and the bundled
-# games in games/<name>/.
+# games in games/<name>/; beside it the studio, studio.html, with its script
+# and the tools (mwktools.js and mwktools.wasm).
 #
 #   scripts/web.sh                  builds the page
 #   scripts/web.sh --serve [PORT]   builds it and serves it on localhost (8000)
 #   scripts/web.sh --screenshot     builds it and takes the README's picture
+#   scripts/web.sh --release GAME-DIR OUT.html
+#                                   builds it and releases the game in GAME-DIR
+#                                   as one HTML file (its identifier is kept in
+#                                   GAME-DIR/game.id, made on the first release)
 #
+# The page's libraries come from the npm registry as web/package-lock.json
+# pins them (npm ci, with the machine's own Node and npm).
 # Installs what it needs with apt-get when it is missing (run as root).
 set -eu
 cd "$(dirname "$0")/.."
@@ -14,6 +21,11 @@ scripts/install-deps.sh --web
 # Emscripten's optimizer loads acorn from Debian's Node modules.
 export NODE_PATH=/usr/share/nodejs
 site="$PWD/build-web"
+# npm ci again only when the lock file changed since the last install.
+if ! cmp -s web/package-lock.json web/node_modules/.mwk-installed-lock 2>/dev/null; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error)
+  cp web/package-lock.json web/node_modules/.mwk-installed-lock
+fi
 emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DMWK_WEB_SITE="$site" >/dev/null 2>&1 ||
   emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DMWK_WEB_SITE="$site"
 cmake --build build-emscripten -j2 >/dev/null
@@ -28,9 +40,16 @@ case "${1:-}" in
     mkdir -p docs
     exec /usr/bin/python3 tests/web/screenshot.py "$site" docs/browser.png
     ;;
+  --release)
+    if [ $# -ne 3 ]; then
+      echo "usage: scripts/web.sh --release GAME-DIR OUT.html" >&2
+      exit 2
+    fi
+    exec node build-emscripten/release.cjs "$site" "$2" "$3"
+    ;;
   "") ;;
   *)
-    echo "usage: scripts/web.sh [--serve [PORT] | --screenshot]" >&2
+    echo "usage: scripts/web.sh [--serve [PORT] | --screenshot | --release GAME-DIR OUT.html]" >&2
     exit 2
     ;;
 esac

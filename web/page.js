@@ -125,11 +125,13 @@ var mwkPage = (function () {
     const code = keyCode(event);
     if (code === null) return;
     event.preventDefault();
+    tellStudio(code);
     pressKey(code);
   }
 
   function takeKey() {
     storeSaveWhenChanged();
+    if (replayKeys.length) return replayKeys.shift();
     return keys.length ? keys.shift() : KeyNone;
   }
 
@@ -200,10 +202,67 @@ var mwkPage = (function () {
     }
   }
 
+  // --- a game inside the page (a released game) or handed over by the studio
+
+  // The bytes of an embedded file: {plain: base64} or {gzip: base64}.
+  async function unpack(entry) {
+    const bytes = Uint8Array.from(atob(entry.gzip || entry.plain), (c) => c.charCodeAt(0));
+    if (!entry.gzip) return bytes;
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
+  function embedded(id) {
+    const element = document.getElementById(id);
+    return element ? JSON.parse(element.textContent) : null;
+  }
+
+  // A released page: its game plays and keeps its saves under its own name.
+  const embeddedGame = embedded('mwk-game');
+  const embeddedWasm = embedded('mwk-wasm');
+
+  async function writeEmbeddedGame(folder) {
+    for (const [file, entry] of Object.entries(embeddedGame.files))
+      if (GameFiles.includes(file)) FS.writeFile(folder + '/' + file, await unpack(entry));
+  }
+
+  // The studio's Play pane: the page in a frame asks the studio for the
+  // project's files and the keys to replay, and tells it each key pressed.
+  const studioFrame = /^studio-[0-9a-f]+$/.test(gameName()) && window.parent !== window;
+  const replayKeys = [];
+
+  function fromStudio() {
+    return new Promise((resolve) => {
+      window.addEventListener('message', function answer(event) {
+        if (event.source !== window.parent || event.origin !== location.origin) return;
+        if (!event.data || event.data.type !== 'mwk-studio-game') return;
+        window.removeEventListener('message', answer);
+        resolve(event.data);
+      });
+      window.parent.postMessage({type: 'mwk-studio-ready'}, location.origin);
+    });
+  }
+
+  async function writeStudioGame(folder) {
+    const {files, keys} = await fromStudio();
+    for (const file of GameFiles) {
+      const path = folder + '/' + file;
+      if (files[file]) FS.writeFile(path, files[file]);
+      else if (FS.analyzePath(path).exists) FS.unlink(path);
+    }
+    replayKeys.push(...keys);
+  }
+
+  function tellStudio(code) {
+    if (studioFrame) window.parent.postMessage({type: 'mwk-studio-key', code}, location.origin);
+  }
+
   async function start() {
-    const name = gameName();
+    const name = embeddedGame ? 'game-' + embeddedGame.id : gameName();
     const folder = await openGameFolder(name);
-    if (name !== OwnGame) await fetchGame(name, folder);
+    if (embeddedGame) await writeEmbeddedGame(folder);
+    else if (studioFrame) await writeStudioGame(folder);
+    else if (name !== OwnGame) await fetchGame(name, folder);
     FS.chdir(folder);
     saveStamp = stampOf(SaveFile);
     state.started = true;
@@ -236,10 +295,21 @@ var mwkPage = (function () {
   document.getElementById('files').addEventListener('change', (event) =>
     openOwnGame(event.target.files).catch((error) => console.error('own game:', error)));
 
-  return {Rows, Columns, showScreen, takeKey, waitKey, ended, start, state};
+  if (embeddedGame) document.title = embeddedGame.title;
+  if (embeddedGame || studioFrame) document.getElementById('open').hidden = true;
+
+  return {Rows, Columns, showScreen, takeKey, waitKey, ended, start, state, unpack, embeddedWasm};
 })();
 
 var Module = {
   noInitialRun: true,
   onRuntimeInitialized: () => mwkPage.start().catch((error) => console.error('start:', error)),
 };
+if (mwkPage.embeddedWasm) {
+  Module.instantiateWasm = (imports, done) => {
+    mwkPage.unpack(mwkPage.embeddedWasm)
+      .then((bytes) => WebAssembly.instantiate(bytes, imports))
+      .then((made) => done(made.instance, made.module));
+    return {};
+  };
+}

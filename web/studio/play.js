@@ -1,0 +1,135 @@
+// The Play pane: the player page in a frame, started on the project's files
+// and handed the keys pressed so far, so that a restart puts the author back
+// where they were. The keys are kept as lines (each ends at Enter); before a
+// restart the tools play those lines on the edited game, and the first line
+// that the game now refuses, though it was taken when typed, is shown and
+// the replay stops before it.
+
+const KeyEnter = 10;
+const KeyBackspace = 8;
+const KeyUnicode = 0x1000000;
+// A line no verb can start: the game's reply to it is its default reply.
+const Nonsense = '0000000';
+
+// The text a line of key codes types.
+export function lineText(keys) {
+  let text = '';
+  for (const code of keys) {
+    if (code === KeyBackspace) text = Array.from(text).slice(0, -1).join('');
+    else if (code >= KeyUnicode) text += String.fromCodePoint(code - KeyUnicode);
+    else if (code >= 0x20 && code < 0x7f) text += String.fromCharCode(code);
+  }
+  return text;
+}
+
+// The key codes that type a text and send it.
+export function keysOf(text) {
+  const keys = [];
+  for (const c of text) {
+    const code = c.codePointAt(0);
+    keys.push(code < 0x7f ? code : KeyUnicode + code);
+  }
+  keys.push(KeyEnter);
+  return keys;
+}
+
+// The replies of a marked play: the read markers split them; reply 0 is the
+// opening.
+export function splitReplies(played) {
+  return played.split(/\u001e-?\d*\n?/);
+}
+
+// True when the reply is one of the game's refusals: nothing, its default
+// reply, or a line saying the command cannot be done here and now.
+export function refused(reply, defaultReply) {
+  const text = reply.replace(/\s+/g, ' ').trim();
+  if (!text || (defaultReply && text === defaultReply)) return true;
+  return /^(Не получается|Похоже, что перед этим надо что-то сделать|В данный момент это сделать невозможно|Туда пройти нельзя)/.test(text);
+}
+
+export class PlayPane {
+  // `tools` runs plays; `project()` gives the current project; `saved()` is
+  // called when the project's play lines change.
+  constructor(frame, status, tools, project, saved) {
+    this.frame = frame;
+    this.status = status;
+    this.tools = tools;
+    this.project = project;
+    this.saved = saved;
+    this.typing = [];  // keys of the line being typed
+    this.files = null;
+    this.replay = [];
+    window.addEventListener('message', (event) => this.onMessage(event));
+  }
+
+  lines() {
+    const project = this.project();
+    if (!project.playLines) project.playLines = [];
+    return project.playLines;
+  }
+
+  onMessage(event) {
+    if (event.source !== this.frame.contentWindow || event.origin !== location.origin) return;
+    const message = event.data || {};
+    if (message.type === 'mwk-studio-ready') {
+      this.frame.contentWindow.postMessage({type: 'mwk-studio-game', files: this.files,
+                                            keys: this.replay}, location.origin);
+    } else if (message.type === 'mwk-studio-key' && Number.isInteger(message.code)) {
+      this.typing.push(message.code);
+      if (message.code === KeyEnter) this.lineTyped();
+    }
+  }
+
+  // A line sent: it is kept with whether the game took it.
+  async lineTyped() {
+    const line = {keys: this.typing, text: lineText(this.typing)};
+    this.typing = [];
+    const lines = this.lines();
+    lines.push(line);
+    this.saved();
+    const verdicts = await this.verdicts(this.files, lines);
+    if (verdicts && lines[lines.length - 1] === line) {
+      line.refused = verdicts[lines.length - 1].refused;
+      this.saved();
+    }
+  }
+
+  // For each line: its reply now and whether the game refuses it; null when
+  // the game could not be played.
+  async verdicts(files, lines) {
+    const answer = await this.tools.run({files, play: [Nonsense, ...lines.map((l) => l.text)]});
+    if (answer.error || answer.played === null) return null;
+    const replies = splitReplies(answer.played);
+    const defaultReply = (replies[1] || '').replace(/\s+/g, ' ').trim();
+    return lines.map((line, n) => {
+      const reply = replies[n + 2] === undefined ? '' : replies[n + 2];
+      return {reply, refused: refused(reply, defaultReply)};
+    });
+  }
+
+  // Starts the game afresh on the files, replaying the lines that still fit
+  // (all of them unless `fresh`).
+  async restart(files, fresh = false) {
+    this.files = files;
+    let lines = this.lines();
+    if (fresh) lines.splice(0);
+    let stopped = null;
+    if (lines.length) {
+      const verdicts = await this.verdicts(files, lines);
+      const stop = verdicts ? verdicts.findIndex((v, n) => v.refused && !lines[n].refused) : -1;
+      if (stop >= 0) {
+        stopped = {line: lines[stop], reply: verdicts[stop].reply};
+        lines.splice(stop);
+        this.saved();
+      }
+    }
+    this.replay = lines.flatMap((line) => line.keys);
+    this.typing = [];
+    this.status.textContent = stopped ?
+      'Повтор остановлен: команда «' + stopped.line.text + '» больше не подходит (ответ: ' +
+        stopped.reply.replace(/\s+/g, ' ').trim() + ')' :
+      (lines.length ? 'Повторено команд: ' + lines.length : 'Игра началась');
+    this.frame.src = 'index.html?game=studio-' + this.project().gameId + '&run=' + Date.now();
+    return stopped;
+  }
+}
