@@ -68,7 +68,7 @@ export class Editors {
       highlightActiveLine(), highlightSelectionMatches(), lintGutter(),
       keymap.of([...defaultKeymap, ...historyKeymap, ...searchKeymap, indentWithTab]),
       highlightingFor(file), theme, EditorView.lineWrapping, listener,
-      EditorView.contentAttributes.of({'aria-label': file, 'lang': 'ru'}),
+      EditorView.contentAttributes.of({'aria-label': file, 'lang': 'ru', 'tabindex': '0'}),
     ];
   }
 

@@ -234,6 +234,7 @@ function showCheck(answer, files) {
 }
 
 function showProblemList(check) {
+  studio.problemsShownAt = performance.now();
   $('check-summary').textContent = check.summary.join(' ') || 'Проверено.';
   const items = check.problems.map((problem) => {
     const item = document.createElement('li');
@@ -307,6 +308,7 @@ function showPane(id) {
 // --- start
 
 const editors = new Editors($('editors'), document.querySelector('.file-tabs'), onEdit);
+studio.editors = editors;
 const play = new PlayPane($('play'), $('play-status'), longTools, () => studio.project,
                           scheduleSave);
 const walkthrough = new WalkthroughPane({
@@ -360,6 +362,7 @@ async function start() {
     view.dispatch({changes: {from: 0, to: view.state.doc.length, insert: walkthrough.solution}});
     editors.show('walkthrough.txt');
   });
+  document.addEventListener('keydown', () => (studio.lastKeyAt = performance.now()), true);
   window.addEventListener('pagehide', () => studio.saveTimer && saveNow());
   document.addEventListener('visibilitychange', () => studio.saveTimer && saveNow());
 
