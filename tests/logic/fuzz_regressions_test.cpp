@@ -18,10 +18,12 @@
 #include "../../fuzz/fuzz_inputs.h"
 #include "support/fixtures.h"
 #include "world/config.h"
+#include "world/game_check.h"
 #include "world/saved_game.h"
 #include "world/scene_file.h"
 #include "world/verb_file.h"
 #include "world/world.h"
+#include "world/world_map.h"
 
 namespace {
 
@@ -116,6 +118,20 @@ TEST(FuzzRegressions, VerbAndSceneFiles) {
         dir.writeBytes("scenes.dat", bytesOf(files.after));
         loadVerbs();
         loadScenes();
+    });
+}
+
+TEST(FuzzRegressions, CheckedAndMappedGames) {
+    replayFixtures("check_map_fuzz", [](const TempWorkDir& dir, const std::string& bytes) {
+        SplitInput verbs = splitAtFirstNul(dataOf(bytes), bytes.size());
+        SplitInput scenes = splitAtFirstNul(verbs.after.data, verbs.after.size);
+        dir.writeBytes("verbs.dat", bytesOf(verbs.before));
+        dir.writeBytes("scenes.dat", bytesOf(scenes.before));
+        dir.writeBytes("mwk.cfg", bytesOf(scenes.after));
+        std::FILE* out = std::tmpfile();
+        checkGame("", out);
+        printMap(out);
+        std::fclose(out);
     });
 }
 
