@@ -2,11 +2,11 @@
 // verbs.dat, a NUL byte, scenes.dat, a NUL byte and mwk.cfg.
 #include <cstdio>
 
+#include "author/game_check.h"
+#include "author/world_map.h"
 #include "fuzz_checks.h"
 #include "fuzz_inputs.h"
 #include "fuzz_support.h"
-#include "world/game_check.h"
-#include "world/world_map.h"
 
 namespace {
 

@@ -16,14 +16,14 @@
 
 #include "../../fuzz/fuzz_checks.h"
 #include "../../fuzz/fuzz_inputs.h"
+#include "author/game_check.h"
+#include "author/world_map.h"
 #include "support/fixtures.h"
 #include "world/config.h"
-#include "world/game_check.h"
 #include "world/saved_game.h"
 #include "world/scene_file.h"
 #include "world/verb_file.h"
 #include "world/world.h"
-#include "world/world_map.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "world/game_check.h"
+#include "author/game_check.h"
 
 #include <strings.h>
 
