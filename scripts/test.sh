@@ -19,3 +19,4 @@ cmake --build build-asan -j"$jobs"
 scripts/fuzz.sh 20
 
 /usr/bin/python3 tests/web/web_test.py
+/usr/bin/python3 tests/web/studio_test.py
