@@ -11,7 +11,7 @@ import {
   ProjectFiles, askPersistence, decodeGameText, listProjects, loadProject, newIdentifier,
   newProject, removeProject, storeProject, titleOf,
 } from './projects.js';
-import {releaseFileName, releasePage} from './release.js';
+import {releaseFileName, releasePage, scriptsOf} from './release.js';
 import {LatestOnly, ToolWorker, gameFiles} from './tools.js';
 import {WalkthroughPane} from './walkthrough.js';
 
@@ -181,10 +181,11 @@ async function exportZip() {
 // --- releasing
 
 async function siteParts() {
-  const text = async (path) => (await fetch(path)).text();
-  const bytes = async (path) => new Uint8Array(await (await fetch(path)).arrayBuffer());
-  return {indexHtml: await text('index.html'), pageJs: await text('page.js'),
-          engineJs: await text('mwk.js'), engineWasm: await bytes('mwk.wasm')};
+  const indexHtml = await (await fetch('index.html')).text();
+  const scripts = {};
+  for (const name of scriptsOf(indexHtml)) scripts[name] = await (await fetch(name)).text();
+  const engineWasm = new Uint8Array(await (await fetch('mwk.wasm')).arrayBuffer());
+  return {indexHtml, scripts, engineWasm};
 }
 
 async function publish() {
@@ -202,7 +203,11 @@ function onEdit(file, text) {
   const project = studio.project;
   project.files[file] = text;
   project.changed = Date.now();
-  if (file === 'scenes.dat') project.title = titleOf(project.files);
+  if (file === 'scenes.dat' && titleOf(project.files) !== project.title) {
+    project.title = titleOf(project.files);
+    const option = $('project').selectedOptions[0];
+    if (option) option.textContent = project.title;
+  }
   scheduleSave();
   if (file !== 'walkthrough.txt') {
     clearTimeout(studio.checkTimer);

@@ -40,27 +40,37 @@ function inlineScript(source, name) {
   return '<script>' + source + '</script>';
 }
 
-// The released page's HTML. `site` holds the player page's parts as built:
-// {indexHtml, pageJs, engineJs: text, engineWasm: bytes}; `game` is
-// {id, title, files: {name: bytes}}.
+// The scripts the player page loads, in its order.
+export function scriptsOf(indexHtml) {
+  return Array.from(indexHtml.matchAll(ScriptElement), (match) => match[1]);
+}
+
+const ScriptElement = /<script src="([\w.-]+)"><\/script>/g;
+
+// The released page's HTML. `site` holds the player page as built:
+// {indexHtml, scripts: {name: text} for each of scriptsOf(indexHtml),
+// engineWasm: bytes}; `game` is {id, title, files: {name: bytes}}.
 export function releasePage(site, game) {
   const files = {};
   for (const [name, bytes] of Object.entries(game.files)) files[name] = packed(bytes);
   const embedded = {id: game.id, title: game.title, files};
-  const parts = [
+  const data =
     '<script type="application/json" id="' + GameElement + '">' + embeddableJson(embedded) +
-      '</script>',
+      '</script>\n' +
     '<script type="application/json" id="' + WasmElement + '">' +
-      embeddableJson(packed(site.engineWasm)) + '</script>',
-    inlineScript(site.pageJs, 'page.js'),
-    inlineScript(site.engineJs, 'mwk.js'),
-  ].join('\n');
-  let html = site.indexHtml.replace(/<title>[^<]*<\/title>/,
-                                    '<title>' + escapeHtml(game.title) + '</title>');
-  const scripts = /<script src="page\.js"><\/script>\s*<script src="mwk\.js"><\/script>/;
-  if (!scripts.test(html)) throw new Error('index.html: the page\'s scripts were not found');
-  // A function as the replacement: "$" in the parts stays as it is.
-  html = html.replace(scripts, () => parts);
+      embeddableJson(packed(site.engineWasm)) + '</script>\n';
+  const names = scriptsOf(site.indexHtml);
+  if (!names.length) throw new Error('index.html: the page\'s scripts were not found');
+  let first = true;
+  // Functions as replacements: "$" in a script stays as it is.
+  const html = site.indexHtml
+    .replace(/<title>[^<]*<\/title>/, () => '<title>' + escapeHtml(game.title) + '</title>')
+    .replace(ScriptElement, (element, name) => {
+      if (typeof site.scripts[name] !== 'string') throw new Error(name + ' is missing');
+      const inlined = (first ? data : '') + inlineScript(site.scripts[name], name);
+      first = false;
+      return inlined;
+    });
   return html;
 }
 

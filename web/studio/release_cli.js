@@ -7,7 +7,7 @@ import {existsSync, readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
 import {decodeGameText, titleOf} from './projects.js';
-import {releasePage} from './release.js';
+import {releasePage, scriptsOf} from './release.js';
 
 const GameFiles = ['verbs.dat', 'scenes.dat', 'mwk.cfg'];
 
@@ -38,12 +38,12 @@ function main([site, folder, out]) {
   }
   const text = {};
   for (const [name, bytes] of Object.entries(files)) text[name] = decodeGameText(bytes);
-  const page = releasePage({
-    indexHtml: readFileSync(join(site, 'index.html'), 'utf8'),
-    pageJs: readFileSync(join(site, 'page.js'), 'utf8'),
-    engineJs: readFileSync(join(site, 'mwk.js'), 'utf8'),
-    engineWasm: readFileSync(join(site, 'mwk.wasm')),
-  }, {id: gameIdOf(folder), title: titleOf(text), files});
+  const indexHtml = readFileSync(join(site, 'index.html'), 'utf8');
+  const scripts = {};
+  for (const name of scriptsOf(indexHtml)) scripts[name] = readFileSync(join(site, name), 'utf8');
+  const engineWasm = readFileSync(join(site, 'mwk.wasm'));
+  const page = releasePage({indexHtml, scripts, engineWasm},
+                           {id: gameIdOf(folder), title: titleOf(text), files});
   writeFileSync(out, page);
   console.log('release: wrote ' + out + ' (' + Buffer.byteLength(page) + ' bytes)');
   return 0;
