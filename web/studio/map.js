@@ -2,8 +2,6 @@
 // Graphviz compiled to WebAssembly. Labels are the game's texts: Graphviz
 // writes them escaped, and the SVG is cleaned of anything that could run or
 // link before it is shown.
-import {instance} from '@viz-js/viz';
-
 let viz = null;
 
 // The SVG keeps only drawing: no scripts, embedded documents or links, no
@@ -41,7 +39,8 @@ export function recordPosition(text, scene) {
 // Draws the dot text into the container; `onScene(n)` is called when a scene
 // is clicked or chosen with the keyboard.
 export async function drawMap(container, dot, onScene) {
-  if (!viz) viz = await instance();
+  // Graphviz is large: it loads with the first map.
+  if (!viz) viz = await (await import('@viz-js/viz')).instance();
   const svg = cleanSvg(viz.renderSVGElement(dot));
   svg.setAttribute('role', 'group');
   svg.setAttribute('aria-label', 'Карта игры');
