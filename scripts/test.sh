@@ -20,3 +20,4 @@ scripts/fuzz.sh 20
 
 /usr/bin/python3 tests/web/web_test.py
 /usr/bin/python3 tests/web/studio_test.py
+(cd web && node --test studio/)
