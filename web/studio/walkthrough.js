@@ -103,6 +103,25 @@ export class WalkthroughPane {
     if (!available) this.elements.solve.textContent = 'Решить (недоступно)';
   }
 
+  // The solver's report, line by line; a line that names a place in a file
+  // leads there.
+  showReport(output) {
+    const lines = output.split('\n').map((text) => {
+      const line = document.createElement('div');
+      const place = /^(?:.*\/)?([\w.]+):(\d+):(\d+): /.exec(text);
+      if (!place) {
+        line.textContent = text;
+        return line;
+      }
+      const link = line.appendChild(document.createElement('button'));
+      link.type = 'button';
+      link.textContent = text;
+      link.addEventListener('click', () => this.goTo(place[1], Number(place[2]), Number(place[3])));
+      return line;
+    });
+    this.elements.report.replaceChildren(...lines);
+  }
+
   // Runs the solver; its report is shown, its walkthrough offered.
   async solve(files) {
     if (!(await this.solverAvailable())) {
@@ -117,7 +136,7 @@ export class WalkthroughPane {
       return null;
     }
     this.elements.solution.hidden = false;
-    this.elements.report.textContent = answer.output;
+    this.showReport(answer.output || '');
     this.solution = answer.written[SolutionPath];
     this.elements.useSolution.disabled = !this.solution;
     this.say(answer.status === 0 ? 'Полный счет достижим.' : 'Решатель закончил с кодом ' + answer.status);
