@@ -270,14 +270,19 @@ class StudioTest(unittest.TestCase):
         self.assertEqual(titles.count("Огонь на Чаячьем"), 2)
 
     def test_the_studio_has_no_accessibility_violations(self):
-        self.open_studio()
-        self.wait(lambda: self.script("return mwkStudio.mapScenes") == 10, "no map")
-        self.script(AXE.read_text(encoding="utf-8"))
-        result = self.browser.driver.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            axe.run(document, {iframes: false}).then((r) => done(r.violations.map((v) =>
-                v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));""")
-        self.assertEqual(result, [])
+        # Side by side on a wide window, as tabs on a narrow one.
+        for width, pane in [(1400, None), (700, "tab-map"), (700, "tab-walkthrough")]:
+            self.browser.driver.set_window_size(width, 900)
+            self.open_studio()
+            self.wait(lambda: self.script("return mwkStudio.mapScenes") == 10, "no map")
+            if pane:
+                self.browser.driver.find_element("id", pane).click()
+            self.script(AXE.read_text(encoding="utf-8"))
+            result = self.browser.driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                axe.run(document, {iframes: false}).then((r) => done(r.violations.map((v) =>
+                    v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));""")
+            self.assertEqual(result, [], "%d pixels wide, %s" % (width, pane))
 
 
 class ReleasedGame(web_test.PageTest):
@@ -300,6 +305,7 @@ class ReleasedGame(web_test.PageTest):
         self.browser.driver.execute_cdp_cmd(
             "Browser.setDownloadBehavior", {"behavior": "allow", "downloadPath": studio.downloads})
         studio.open_studio(query)
+        self.game_id = self.browser.script("return mwkStudio.project.gameId")
         if files:
             studio.import_files("open-files", files)
         self.browser.driver.find_element("id", "publish").click()
@@ -314,6 +320,11 @@ class ReleasedGame(web_test.PageTest):
         self.open()
         self.assertEqual(self.browser.driver.title, "Огонь на Чаячьем")
         self.play("demo_walkthrough.txt")
+        # Its saves are kept under the game's own identifier.
+        databases = self.browser.driver.execute_async_script(
+            "const done = arguments[arguments.length - 1];"
+            "indexedDB.databases().then((list) => done(list.map((d) => d.name)));")
+        self.assertIn("/play/game-" + self.game_id, databases)
 
     def test_a_hostile_games_texts_stay_text_in_the_studio_and_when_released(self):
         game = hostile_game(self.folder / "hostile")
