@@ -6,46 +6,37 @@
 import {HighlightStyle, StreamLanguage, syntaxHighlighting} from '@codemirror/language';
 import {tags} from '@lezer/highlight';
 
-const Number = /^-?\d+(?=\s|$|\/)/;
+const NumberToken = /^-?\d+(?=\s|$|\/)/;
+
+// The game format's one-character signs: their style, and the highlight after
+// them (a record, a text's end and a variant switch it off).
+const off = () => false;
+const Signs = {
+  '&': {style: 'keyword', highlight: off},
+  '/': {style: 'punctuation', highlight: off},
+  '@': {style: 'meta', highlight: off},
+  '*': {style: 'meta', highlight: (on) => !on},
+  '#': {style: 'operator', highlight: (on) => on},
+};
 
 const gameFile = {
   name: 'mwk-game',
   startState: () => ({inRecords: false, highlighted: false}),
   copyState: (state) => ({...state}),
   token(stream, state) {
-    if (!state.inRecords) {
-      if (stream.skipTo('&')) {
-        state.inRecords = true;
-      } else stream.skipToEnd();
+    if (!state.inRecords && stream.peek() !== '&') {
+      if (!stream.skipTo('&')) stream.skipToEnd();
       return 'comment';
     }
+    state.inRecords = true;
     if (stream.eatSpace()) return null;
-    const c = stream.peek();
-    if (c === '&') {
+    const sign = Signs[stream.peek()];
+    if (sign) {
       stream.next();
-      state.highlighted = false;
-      return 'keyword';
+      state.highlighted = sign.highlight(state.highlighted);
+      return sign.style;
     }
-    if (c === '/') {
-      stream.next();
-      state.highlighted = false;
-      return 'punctuation';
-    }
-    if (c === '*') {
-      stream.next();
-      state.highlighted = !state.highlighted;
-      return 'meta';
-    }
-    if (c === '@') {
-      stream.next();
-      state.highlighted = false;
-      return 'meta';
-    }
-    if (c === '#') {
-      stream.next();
-      return 'operator';
-    }
-    if (stream.match(Number)) return 'number';
+    if (stream.match(NumberToken)) return 'number';
     stream.eatWhile(/[^\s&/*@#]/);
     return state.highlighted ? 'strong' : 'string';
   },
@@ -60,7 +51,7 @@ const configFile = {
     if (stream.eatSpace()) return null;
     if (stream.match(ConfigLabels)) return 'keyword';
     if (stream.match(ConfigValues)) return 'atom';
-    if (stream.match(Number)) return 'number';
+    if (stream.match(NumberToken)) return 'number';
     if (stream.eat('/')) return 'punctuation';
     stream.eatWhile(/[^\s/]/);
     return 'string';
