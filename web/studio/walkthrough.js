@@ -1,8 +1,17 @@
 // The Walkthrough pane: the project's walkthrough replayed by the program's
 // --replay, each command shown passed, failed (with the reply) or not
 // reached; and the solver, where the program has one.
+import {ToolWorker} from './tools.js';
+
 const WalkthroughPath = '/game/walkthrough.txt';
 const SolutionPath = '/tool/solution.txt';
+// What the solver's exit status says.
+const SolverVerdicts = {
+  0: 'Полный счет достижим: прохождение найдено.',
+  1: 'Полный счет недостижим: смотрите отчет.',
+  2: 'Игру не удалось прочитать: смотрите ошибки.',
+  3: 'Не доказано: решатель исчерпал свой запас состояний.',
+};
 
 // The walkthrough's input lines ("> ", "! ") with their line numbers, each
 // with the lines up to the next input (what its reply must show).
@@ -122,24 +131,35 @@ export class WalkthroughPane {
     this.elements.report.replaceChildren(...lines);
   }
 
-  // Runs the solver; its report is shown, its walkthrough offered.
+  // Runs the solver in a worker of its own, which «Остановить» ends; its
+  // report is shown, its walkthrough offered.
   async solve(files) {
+    if (this.solving) {
+      this.solving.restart();
+      return null;
+    }
     if (!(await this.solverAvailable())) {
       this.say('Решатель в этой сборке недоступен.');
       return null;
     }
+    const button = this.elements.solve;
+    this.solving = new ToolWorker(this.tools.script);
+    button.textContent = 'Остановить';
     this.say('Решаю…');
-    const answer = await this.tools.run({files, wanted: [SolutionPath],
-                                          args: ['--solve', '--walkthrough', SolutionPath]});
+    const answer = await this.solving.run({files, wanted: [SolutionPath],
+                                           args: ['--solve', '--walkthrough', SolutionPath]});
+    this.solving.worker.terminate();
+    this.solving = null;
+    button.textContent = 'Решить';
     if (answer.error) {
-      this.say('Решатель остановлен: ' + answer.error);
+      this.say('Решатель остановлен.');
       return null;
     }
     this.elements.solution.hidden = false;
     this.showReport(answer.output || '');
     this.solution = answer.written[SolutionPath];
     this.elements.useSolution.disabled = !this.solution;
-    this.say(answer.status === 0 ? 'Полный счет достижим.' : 'Решатель закончил с кодом ' + answer.status);
+    this.say(SolverVerdicts[answer.status] || 'Решатель закончил с кодом ' + answer.status + '.');
     return answer;
   }
 }
