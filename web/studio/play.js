@@ -8,6 +8,9 @@
 const KeyEnter = 10;
 const KeyBackspace = 8;
 const KeyUnicode = 0x1000000;
+// The game's questions end so, and are answered by one of these keys.
+const Question = /y\/n\s*$/;
+const Answers = [0x79, 0x6e];  // y, n
 // A line no verb can start: the game's reply to it is its default reply.
 const Nonsense = '0000000';
 
@@ -59,6 +62,7 @@ export class PlayPane {
     this.typing = [];  // keys of the line being typed
     this.files = null;
     this.replay = [];
+    this.asking = false;  // whether the game's last reply asked y/n
     window.addEventListener('message', (event) => this.onMessage(event));
   }
 
@@ -76,7 +80,9 @@ export class PlayPane {
                                             keys: this.replay}, location.origin);
     } else if (message.type === 'mwk-studio-key' && Number.isInteger(message.code)) {
       this.typing.push(message.code);
-      if (message.code === KeyEnter) this.lineTyped();
+      // An answer to a question is one key, with no Enter after it.
+      const answers = this.asking && this.typing.length === 1 && Answers.includes(message.code);
+      if (message.code === KeyEnter || answers) this.lineTyped();
     }
   }
 
@@ -87,9 +93,12 @@ export class PlayPane {
     const lines = this.lines();
     lines.push(line);
     this.saved();
+    this.asking = false;
     const verdicts = await this.verdicts(this.files, lines);
     if (verdicts && lines[lines.length - 1] === line) {
-      line.refused = verdicts[lines.length - 1].refused;
+      const verdict = verdicts[lines.length - 1];
+      line.refused = verdict.refused;
+      this.asking = Question.test(verdict.reply);
       this.saved();
     }
   }
@@ -111,11 +120,12 @@ export class PlayPane {
   // (all of them unless `fresh`).
   async restart(files, fresh = false) {
     this.files = files;
-    let lines = this.lines();
+    const lines = this.lines();
     if (fresh) lines.splice(0);
     let stopped = null;
+    let verdicts = null;
     if (lines.length) {
-      const verdicts = await this.verdicts(files, lines);
+      verdicts = await this.verdicts(files, lines);
       const stop = verdicts ? verdicts.findIndex((v, n) => v.refused && !lines[n].refused) : -1;
       if (stop >= 0) {
         stopped = {line: lines[stop], reply: verdicts[stop].reply};
@@ -123,6 +133,7 @@ export class PlayPane {
         this.saved();
       }
     }
+    this.asking = Boolean(verdicts && lines.length && Question.test(verdicts[lines.length - 1].reply));
     this.replay = lines.flatMap((line) => line.keys);
     this.typing = [];
     this.status.textContent = stopped ?
