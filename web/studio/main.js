@@ -17,6 +17,7 @@ import {WalkthroughPane} from './walkthrough.js';
 
 const CheckDelay = 40;  // ms after the last key
 const SaveDelay = 300;
+const ReplayDelay = 600;
 const GameIdFile = 'game.id';
 const $ = (id) => document.getElementById(id);
 
@@ -98,7 +99,7 @@ async function openProject(project) {
   studio.checkedClean = null;
   studio.playedFiles = null;
   checkNow();
-  replayWalkthrough();
+  scheduleReplay();
 }
 
 async function bundledFiles(name) {
@@ -209,7 +210,9 @@ function onEdit(file, text) {
     if (option) option.textContent = project.title;
   }
   scheduleSave();
-  if (file !== 'walkthrough.txt') {
+  if (file === 'walkthrough.txt') {
+    scheduleReplay();
+  } else {
     clearTimeout(studio.checkTimer);
     studio.checkTimer = setTimeout(checkNow, CheckDelay);
   }
@@ -265,6 +268,7 @@ function checkedClean(files) {
   studio.checkedClean = files;
   if (!sameGame(files, studio.playedFiles)) restartPlay(false);
   redrawMap(files);
+  scheduleReplay();
 }
 
 // --- the panes
@@ -296,7 +300,14 @@ function goToScene(scene) {
   if (position) editors.goTo('scenes.dat', position.line, position.column);
 }
 
+// The walkthrough is replayed a moment after the last edit of any file.
+function scheduleReplay() {
+  clearTimeout(studio.replayTimer);
+  studio.replayTimer = setTimeout(replayWalkthrough, ReplayDelay);
+}
+
 function replayWalkthrough() {
+  clearTimeout(studio.replayTimer);
   return walkthrough.replay(gameFiles(studio.project.files, true),
                             studio.project.files['walkthrough.txt']);
 }

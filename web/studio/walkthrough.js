@@ -42,6 +42,7 @@ export class WalkthroughPane {
     this.tools = tools;
     this.goTo = goTo;
     this.solverKnown = null;
+    this.runs = 0;
   }
 
   say(text) {
@@ -57,7 +58,9 @@ export class WalkthroughPane {
       return null;
     }
     this.say('Проверяю…');
+    const run = ++this.runs;
     const answer = await this.tools.run({files, args: ['--replay', WalkthroughPath]});
+    if (run !== this.runs) return null;  // a later replay is under way
     const verdict = answer.error ? null : parseReplay(answer.output || '');
     if (!verdict) {
       this.say('Прохождение не удалось проверить: ' + (answer.error || answer.output || ''));
