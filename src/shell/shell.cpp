@@ -66,7 +66,7 @@ void playGame() {
     showOpening();
     while (playCommand()) {
     }
-    gameOutput.sayGoodbye("Пока!"_cp);
+    sayGoodbye("Пока!"_cp);
 }
 
 int endScreen(ExitStatus status) {

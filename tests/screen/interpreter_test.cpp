@@ -269,7 +269,7 @@ TEST_F(Interpreter, LongEchoAndFallbackLinesAreCutAtTheirBuffers) {
     addAction(1, "взятьвсё", 3, 1, 1, 1);  // no text: the echo's rows stay as written
     command("взятьвсё монету и всё");
     EXPECT_EQ(written(5, 256), toCp866(verb + " монету") + " ");  // 255 bytes, cut before " и"
-    EXPECT_EQ(row, 7);
+    EXPECT_EQ(row, 10);  // four rows of the echo, one of the empty text
 
     eraseWindow(window);
     row = 5;
