@@ -167,43 +167,14 @@ char32_t nextCharacter(const char*& line) {
     return 0;
 }
 
-// The CP866 lower-case letter of a Cyrillic letter (ё as е), the letter on
-// the same key for a Latin key, a digit as it is; 0 for anything else.
-unsigned char commandByte(char32_t code) {
-    int byte = code < 0x80 ? mapKey(static_cast<int>(code)) : mapRussianLetter(code);
-    return static_cast<unsigned char>(byte);
-}
-
-bool isBlank(char32_t code) {
-    return code == U' ' || code == U'\t' || code == U'\r';
-}
-
-// Splits one typed line into command words: Cyrillic letters as typed (ё as
-// е, upper case folded), Latin keys as the letters on the same key of the
-// Russian layout, digits as they are; other characters are dropped and blanks
-// separate words.
+// Splits one typed line into command words, by the typing rules.
 void splitCommandLine(const char* line, InputWords& input) {
-    clearInputWords(input);
-    int word = 0;
-    int position = 0;
-    bool inWord = false;
-    for (char32_t code; (code = nextCharacter(line)) != 0;) {
-        if (isBlank(code)) {
-            if (inWord && ++word == MaxWords) break;
-            inWord = false;
-            position = 0;
-            continue;
-        }
-        unsigned char byte = commandByte(code);
-        if (byte == 0) continue;
-        inWord = true;
-        if (position < WordSize - 1) input.words[word][position++] = static_cast<char>(byte);
-    }
-    if (word == MaxWords) {
-        input.closedWords = MaxWords;
-        return;
-    }
-    input.closedWords = inWord || word == 0 ? word : word - 1;
+    static char32_t characters[LineSize];
+    int count = 0;
+    for (char32_t code; count < LineSize - 1 && (code = nextCharacter(line)) != 0;)
+        characters[count++] = code;
+    characters[count] = 0;
+    splitTypedLine(characters, input);
 }
 
 // The end of the input ends the game as leaving it does.
