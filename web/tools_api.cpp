@@ -1,20 +1,51 @@
 // What the page's tools worker calls besides the program's command line: the
-// game in line mode on a list of commands, each reply marked, so that the
-// studio can tell which typed commands the edited game still takes.
+// game in line mode on a list of commands, each reply marked, and beside it
+// the kinds of the lines each reply said, so that the studio can tell which
+// typed commands the edited game still takes.
 #include <cstdio>
 
+#include "interp/game_output.h"
 #include "shell/shell.h"
 
-// Plays the game in the working directory on the lines of `commandsPath` and
-// writes the replies, each read marked, in UTF-8 to `outputPath`; returns the
-// exit status, or -1 when a file cannot be opened. The end of the commands
-// ends the program (exit) once the output is written out.
-extern "C" int mwk_play_marked(const char* commandsPath, const char* outputPath) {
+namespace {
+
+// One line of the kinds file per line read (a command or an answer), after
+// the opening's: a letter per line the game said, 'a' + its kind, and '-'
+// where the last echo was taken back.
+std::FILE* kinds = nullptr;
+
+void heardLine(const GameLine& line) {
+    std::fputc('a' + static_cast<int>(line.kind), kinds);
+}
+
+void heardEchoTakenBack() {
+    std::fputc('-', kinds);
+}
+
+void heardAnswer(bool) {
+    std::fputc('\n', kinds);
+}
+
+void heardCommand(const InputWords&) {
+    std::fputc('\n', kinds);
+}
+
+const GameListener kindsListener = {
+    nullptr, heardLine, heardEchoTakenBack, nullptr, heardAnswer, heardCommand, nullptr};
+
+}  // namespace
+
+// Plays the game in the working directory on the lines of `commandsPath`,
+// writing the replies, each read marked, in UTF-8 to `outputPath` and their
+// lines' kinds to `kindsPath`; returns the exit status, or -1 when a file
+// cannot be opened. The end of the commands ends the program (exit), which
+// writes both files out.
+extern "C" int mwk_play_marked(const char* commandsPath, const char* outputPath,
+                               const char* kindsPath) {
     std::FILE* in = std::fopen(commandsPath, "rb");
     std::FILE* out = std::fopen(outputPath, "wb");
-    if (in == nullptr || out == nullptr) return -1;
-    int status = playReplayedGame(in, out);
-    std::fclose(out);
-    std::fclose(in);
-    return status;
+    kinds = std::fopen(kindsPath, "wb");
+    if (in == nullptr || out == nullptr || kinds == nullptr) return -1;
+    listenToGame(&kindsListener);
+    return playReplayedGame(in, out);
 }

@@ -11,8 +11,6 @@ const KeyUnicode = 0x1000000;
 // The game's questions end so, and are answered by one of these keys.
 const Question = /y\/n\s*$/;
 const Answers = [0x79, 0x6e];  // y, n
-// A line no verb can start: the game's reply to it is its default reply.
-const Nonsense = '0000000';
 
 // The text a line of key codes types.
 export function lineText(keys) {
@@ -42,12 +40,23 @@ export function splitReplies(played) {
   return played.split(/\u001e-?\d*\n?/);
 }
 
-// True when the reply is one of the game's refusals: nothing, its default
-// reply, or a line saying the command cannot be done here and now.
-export function refused(reply, defaultReply) {
-  const text = reply.replace(/\s+/g, ' ').trim();
-  if (!text || (defaultReply && text === defaultReply)) return true;
-  return /^(Не получается|Похоже, что перед этим надо что-то сделать|В данный момент это сделать невозможно|Туда пройти нельзя)/.test(text);
+// The kinds of line the game says in the order it numbers them, each a
+// letter from "a" on in the tools' kinds file.
+const LineKinds = ['SceneText', 'Exits', 'ObjectText', 'Echo', 'Cannot', 'ActionText', 'Score',
+                   'Message', 'Reply', 'Inventory', 'Help', 'HelpScore', 'Move'];
+// The lines that show a command did nothing: the default reply and its like,
+// "Не получается ...", and the interpreter's messages ("Туда пройти нельзя.").
+const RefusalKinds = ['Cannot', 'Message', 'Reply'];
+
+// True when the game took the command for none of its deeds: the reply said
+// nothing but refusals (an echo taken back, "-", is no deed either).
+export function refused(kinds) {
+  const said = [];
+  for (const letter of kinds) {
+    if (letter === '-') said.splice(said.lastIndexOf('Echo'), 1);
+    else said.push(LineKinds[letter.charCodeAt(0) - 97]);
+  }
+  return said.every((kind) => RefusalKinds.includes(kind));
 }
 
 export class PlayPane {
@@ -106,14 +115,14 @@ export class PlayPane {
   // For each line: its reply now and whether the game refuses it; null when
   // the game could not be played.
   async verdicts(files, lines) {
-    const answer = await this.tools.run({files, play: [Nonsense, ...lines.map((l) => l.text)]});
+    const answer = await this.tools.run({files, play: lines.map((l) => l.text)});
     if (answer.error || answer.played === null) return null;
-    const replies = splitReplies(answer.played);
-    const defaultReply = (replies[1] || '').replace(/\s+/g, ' ').trim();
-    return lines.map((line, n) => {
-      const reply = replies[n + 2] === undefined ? '' : replies[n + 2];
-      return {reply, refused: refused(reply, defaultReply)};
-    });
+    const replies = splitReplies(answer.played.replies);
+    const kinds = answer.played.kinds.split('\n');
+    return lines.map((line, n) => ({
+      reply: replies[n + 1] === undefined ? '' : replies[n + 1],
+      refused: refused(kinds[n + 1] === undefined ? '' : kinds[n + 1]),
+    }));
   }
 
   // Starts the game afresh on the files, replaying the lines that still fit

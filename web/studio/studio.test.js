@@ -46,15 +46,16 @@ test('a walkthrough\'s steps run from each input line to the next', () => {
   ]);
 });
 
-test('marked replies split at each read, and refusals are told from answers', () => {
+test('marked replies split at each read, and refusals are told by their kinds', () => {
   const played = 'Начало\n\u001e0\nНе понимаю.\n\u001e0\nВы взяли нож.\nсчет +5\n\u001e5\n';
   const replies = splitReplies(played);
   assert.deepEqual(replies.slice(0, 3), ['Начало\n', 'Не понимаю.\n', 'Вы взяли нож.\nсчет +5\n']);
+  // a SceneText, d Echo, e Cannot, f ActionText, g Score, h Message, i Reply, m Move
   const table = [
-    ['', true], ['Не понимаю.', true], ['Не получается взять нож.', true],
-    ['Похоже, что перед этим надо что-то сделать.', true], ['Вы взяли нож.', false],
+    ['', true], ['i', true], ['ei', true], ['h', true], ['d-i', true],
+    ['dfg', false], ['ma', false], ['j', false], ['a', false],
   ];
-  for (const [reply, expected] of table) assert.equal(refused(reply, 'Не понимаю.'), expected, reply);
+  for (const [kinds, expected] of table) assert.equal(refused(kinds), expected, kinds);
 });
 
 test('no text of the game can end the released page\'s script', () => {

@@ -54,17 +54,21 @@ function readIfThere(FS, path) {
   return FS.analyzePath(path).exists ? FS.readFile(path, {encoding: 'utf8'}) : null;
 }
 
-// The game in line mode on the commands, each reply after a read marker.
+// The game in line mode on the commands: {replies, kinds}, the replies each
+// after a read marker, the kinds a line of letters for each line read.
 function playMarked(instance, result, commands) {
-  instance.FS.writeFile(ToolFolder + '/commands.txt', commands.map((c) => c + '\n').join(''));
+  const [input, output, kinds] = ['commands.txt', 'out.txt', 'kinds.txt'].map(
+    (name) => ToolFolder + '/' + name);
+  instance.FS.writeFile(input, commands.map((c) => c + '\n').join(''));
   try {
-    result.status = instance.ccall('mwk_play_marked', 'number', ['string', 'string'],
-                                   [ToolFolder + '/commands.txt', ToolFolder + '/out.txt']);
+    result.status = instance.ccall('mwk_play_marked', 'number', ['string', 'string', 'string'],
+                                   [input, output, kinds]);
   } catch (error) {
     if (!(error && error.name === 'ExitStatus')) throw error;
     result.status = error.status;
   }
-  return readIfThere(instance.FS, ToolFolder + '/out.txt');
+  const replies = readIfThere(instance.FS, output);
+  return replies === null ? null : {replies, kinds: readIfThere(instance.FS, kinds) || ''};
 }
 
 // {id, files, args} runs the command line; {id, files, play: [commands]}
