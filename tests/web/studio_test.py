@@ -44,17 +44,13 @@ def tearDownModule():
 
 
 def hostile_game(folder):
-    """The starter with markup in its comment, title, scene name and texts."""
+    """The starter with markup in its comment, as its title and as its
+    scene's name."""
     shutil.copytree(ROOT / "games" / "starter", folder)
     scenes = (folder / "scenes.dat").read_text(encoding="utf-8")
-    first = scenes.index("&")
-    title_end = scenes.index("/", first)
-    second = scenes.index("&", title_end)
-    name_end = scenes.index("/", second)
-    scenes = (HOSTILE_COMMENT + "\n" + scenes[:first] + "& " + HOSTILE + " " +
-              scenes[first + 1:second] + "& " + HOSTILE + " " + scenes[second + 1:name_end] +
-              scenes[name_end:])
-    (folder / "scenes.dat").write_text(scenes, encoding="utf-8")
+    for name in ["Маленький мир", "Комната"]:
+        scenes = scenes.replace("& %s /" % name, "& %s /" % HOSTILE)
+    (folder / "scenes.dat").write_text(HOSTILE_COMMENT + "\n" + scenes, encoding="utf-8")
     return folder
 
 
@@ -299,7 +295,7 @@ class ReleasedGame(web_test.PageTest):
     def release_from_studio(self, query, files=None):
         """Opens the studio (importing `files` when given), publishes and
         returns the released file's path."""
-        studio = StudioTest("run")
+        studio = self.studio = StudioTest("run")
         studio.browser = self.browser
         studio.downloads = str(self.folder)
         self.browser.driver.execute_cdp_cmd(
@@ -336,12 +332,23 @@ class ReleasedGame(web_test.PageTest):
             "return document.querySelector('#map img, #problems img, header img')"))
         self.assertIn(HOSTILE, self.browser.script(
             "return document.getElementById('project').textContent"), problems)
+        labels = self.browser.script("return document.getElementById('map').textContent")
+        self.assertIn(HOSTILE, labels)
+        # A problem that quotes the markup shows it as written.
+        studio = self.studio
+        scenes = studio.editor_text("scenes.dat")
+        exits = scenes.index("-1 -1 -1 -1", scenes.index("-1 -1 -1 -1") + 1)
+        studio.type_at("scenes.dat", scenes[:exits].count("\n") + 1, 1, HOSTILE + " ")
+        studio.wait(lambda: any("found '<img'" in p for p in studio.problems()),
+                    "no problem quoting the markup: %s" % studio.problems())
+        self.assertIsNone(self.browser.script("return document.querySelector('img')"))
+        self.assertIsNone(self.browser.script("return window.mwkRan"))
         self.released = pathlib.Path(released)
         self.open()
         self.wait_for(HOSTILE)
         self.assertIsNone(self.browser.script("return window.mwkRan"))
         self.assertIsNone(self.browser.script("return document.querySelector('img')"))
-        self.assertTrue(self.browser.driver.title.startswith(HOSTILE), self.browser.driver.title)
+        self.assertEqual(self.browser.driver.title, HOSTILE)
 
 
 class ConsoleRelease(unittest.TestCase):

@@ -15,16 +15,16 @@ import {releaseFileName, releasePage, scriptsOf} from './release.js';
 import {LatestOnly, ToolWorker, gameFiles} from './tools.js';
 import {WalkthroughPane} from './walkthrough.js';
 
-const CheckDelay = 40;  // ms after the last key
+const CheckDelay = 10;  // ms after the last key: a check runs while the next waits
 const SaveDelay = 300;
 const ReplayDelay = 600;
 const GameIdFile = 'game.id';
 const $ = (id) => document.getElementById(id);
 
-const quickTools = new ToolWorker('tools_worker.js');
+// Checks have a worker of their own, so that nothing delays them.
 const longTools = new ToolWorker('tools_worker.js');
-const checks = new LatestOnly(quickTools);
-const maps = new LatestOnly(quickTools);
+const checks = new LatestOnly(new ToolWorker('tools_worker.js'));
+const maps = new LatestOnly(new ToolWorker('tools_worker.js'));
 
 const studio = {
   project: null,
@@ -239,6 +239,8 @@ function showCheck(answer, files) {
   editors.showProblems(check.problems);
   showProblemList(check);
   if (answer.status === 0) checkedClean(files);
+  // The map helps most while there are mistakes to find.
+  if (answer.status !== 2) redrawMap(files);
 }
 
 function showProblemList(check) {
@@ -267,7 +269,6 @@ function sameGame(a, b) {
 function checkedClean(files) {
   studio.checkedClean = files;
   if (!sameGame(files, studio.playedFiles)) restartPlay(false);
-  redrawMap(files);
   scheduleReplay();
 }
 
@@ -283,10 +284,14 @@ function redrawMap(files) {
   maps.run({files: gameFiles(files), args: ['--map']}, async (answer) => {
     if (answer.error || answer.status !== 0) {
       $('map-status').textContent = 'Карта не построилась: ' + (answer.error || answer.output);
+      $('map').replaceChildren();
+      studio.mapScenes = 0;
       return;
     }
     try {
+      const drawing = performance.now();
       studio.mapScenes = await drawMap($('map'), answer.output, goToScene);
+      studio.mapMilliseconds = performance.now() - drawing;
       $('map-status').textContent = 'Мест на карте: ' + studio.mapScenes +
         '. Нажмите на место, чтобы перейти к его записи.';
     } catch (error) {
