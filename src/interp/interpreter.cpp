@@ -250,11 +250,6 @@ int runActionEngine(const InputWords& input) {
 
 }  // namespace
 
-bool isAbbreviationOf(const char* typed, const char* word) {
-    std::size_t length = std::strlen(typed);
-    return std::strncmp(word, typed, length > 3 ? length : 3) == 0;
-}
-
 int interpretCommand(InputWords& input) {
     const char* verb = input.words[0];
     if (input.closedWords == 0)

@@ -16,7 +16,6 @@ namespace {
 
 constexpr const char* VerbFileName = "verbs.dat";
 constexpr const char* ConfigFileName = "mwk.cfg";
-constexpr int RowWidth = 80;
 constexpr int MessageSize = 1024;
 
 constexpr int MaxPreempted = 512;
@@ -603,10 +602,10 @@ bool walkScene(TokenReader& reader, int scene) {
     checkTextFits(nameAt, nameLength, SceneNameSize, "the scene's name");
     checkTextFits(descriptionAt, descriptionLength, SceneDescriptionSize,
                   "the scene's description");
-    if (scene == 0 && nameLength - 1 > RowWidth)
-        report(Warning, nameAt, "the title is over %d characters", RowWidth);
-    if (scene == 0 && descriptionLength - 1 > RowWidth)
-        report(Warning, descriptionAt, "the subtitle is over %d characters", RowWidth);
+    if (scene == 0 && nameLength - 1 > ScreenWidth)
+        report(Warning, nameAt, "the title is over %d characters", ScreenWidth);
+    if (scene == 0 && descriptionLength - 1 > ScreenWidth)
+        report(Warning, descriptionAt, "the subtitle is over %d characters", ScreenWidth);
     if (!walkExits(reader, scene) || !walkObjects(reader, scene)) return false;
     for (int position = 0;; ++position) {
         int32_t verb;
@@ -682,8 +681,8 @@ void checkConfig() {
         if (textRun(reader, at, length, "the default reply")) {
             if (length >= 200)
                 report(Error, at, "the default reply is over the 199 bytes that fit; it is cut");
-            else if (length - 1 > RowWidth)
-                report(Warning, at, "the default reply is over a row of %d characters", RowWidth);
+            else if (length - 1 > ScreenWidth)
+                report(Warning, at, "the default reply is over a row of %d characters", ScreenWidth);
             if (labelledWord(reader, word)) checkSwitch(reader, word, "Casual");
         }
     }
