@@ -5,6 +5,8 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "world/directions.h"
+#include "world/effect_kind.h"
 #include "world/glyphs.h"
 #include "world/scene_file.h"
 #include "world/tokens.h"
@@ -14,10 +16,7 @@ namespace {
 
 constexpr const char* VerbFileName = "verbs.dat";
 constexpr const char* ConfigFileName = "mwk.cfg";
-constexpr int RowWidth = 80;
 constexpr int MessageSize = 1024;
-constexpr int DirectionCount = 4;
-constexpr const char* DirectionNames[DirectionCount] = {"east", "west", "north", "south"};
 
 constexpr int MaxPreempted = 512;
 
@@ -356,35 +355,51 @@ void checkCondition(int32_t kind, int32_t scene, int32_t, TextPosition at) {
                scene);
 }
 
+void checkExitEffect(const Effect& effect, TextPosition at) {
+    int32_t scene = exitEffectScene(effect);
+    if (!isPlace(scene))
+        report(Error, at, "the effect changes an exit of scene %d, which does not exist", scene);
+    if (effect.a != -1 && !isPlace(effect.a))
+        report(Error, at, "the effect opens an exit to scene %d, which is no place of the game",
+               effect.a);
+    if (effect.a != -1 && isPlace(effect.a)) run.sceneEntered[effect.a] = true;
+    if (effect.b < 0 || effect.b >= DirectionCount)
+        report(Error, at, "the effect changes exit %d; exits are 0 to 3", effect.b);
+}
+
+void checkObjectStateEffect(const Effect& effect, TextPosition at) {
+    int64_t object = -static_cast<int64_t>(effect.kind);
+    if (effect.a != 0 && (!sceneExists(effect.a) || object > game.scenes[effect.a].objnum))
+        report(Error, at,
+               "the effect sets the state of object %lld of scene %d, which does not exist",
+               static_cast<long long>(object), effect.a);
+}
+
 void checkEffect(int32_t kind, int32_t a, int32_t b, TextPosition at) {
-    if (kind > 0 && kind < 1000 && b == Done && run.doneByEffectCount < MaxEffects)
+    const Effect effect{kind, a, b};
+    EffectKind what = classifyEffect(effect);
+    if (what == EffectKind::SetActionState && b == Done && run.doneByEffectCount < MaxEffects)
         run.doneByEffects[run.doneByEffectCount++] = {a, kind};
     if (run.readingFailed) return;
-    if (kind >= 1000) {
-        int32_t scene = kind - 1000;
-        if (!isPlace(scene))
-            report(Error, at, "the effect changes an exit of scene %d, which does not exist",
-                   scene);
-        if (a != -1 && !isPlace(a))
-            report(Error, at, "the effect opens an exit to scene %d, which is no place of the game",
-                   a);
-        if (a != -1 && isPlace(a)) run.sceneEntered[a] = true;
-        if (b < 0 || b >= DirectionCount)
-            report(Error, at, "the effect changes exit %d; exits are 0 to 3", b);
-    } else if (kind > 0) {
-        if (!hasAction(a, kind))
-            report(Error, at, "the effect names action %d of scene %d, which does not exist", kind,
-                   a);
-    } else if (kind == -1 && b == -1) {
-        // ends the game
-    } else if (kind == -1000) {
-        if (!sceneExists(a))
-            report(Error, at, "the effect sets the state of scene %d, which does not exist", a);
-    } else if (a != 0 && (!sceneExists(a) || -int64_t{kind} > game.scenes[a].objnum)) {
-        report(Error, at,
-               "the effect sets the state of object %lld of scene %d, which does not "
-               "exist",
-               -static_cast<long long>(kind), a);
+    switch (what) {
+        case EffectKind::SetExit:
+            checkExitEffect(effect, at);
+            break;
+        case EffectKind::SetActionState:
+            if (!hasAction(a, kind))
+                report(Error, at, "the effect names action %d of scene %d, which does not exist",
+                       kind, a);
+            break;
+        case EffectKind::SetSceneState:
+            if (!sceneExists(a))
+                report(Error, at, "the effect sets the state of scene %d, which does not exist", a);
+            break;
+        case EffectKind::SetObjectState:
+            checkObjectStateEffect(effect, at);
+            break;
+        case EffectKind::EndOfList:
+        case EffectKind::EndGame:
+            break;
     }
 }
 
@@ -573,14 +588,14 @@ bool walkExits(TokenReader& reader, int scene) {
         int32_t exit;
         TextPosition at;
         char what[32];
-        std::snprintf(what, sizeof what, "the exit %s", DirectionNames[d]);
+        std::snprintf(what, sizeof what, "the exit %s", Directions[d].english);
         if (!number(reader, exit, at, what)) return false;
         if (exit == -1 || run.readingFailed) continue;
         if (isPlace(exit))
             run.sceneEntered[exit] = true;
         else if (scene > 0)
             report(Error, at, "the exit %s leads to scene %d, which is no place of the game",
-                   DirectionNames[d], exit);
+                   Directions[d].english, exit);
     }
     return true;
 }
@@ -594,10 +609,10 @@ bool walkScene(TokenReader& reader, int scene) {
     checkTextFits(nameAt, nameLength, SceneNameSize, "the scene's name");
     checkTextFits(descriptionAt, descriptionLength, SceneDescriptionSize,
                   "the scene's description");
-    if (scene == 0 && nameLength - 1 > RowWidth)
-        report(Warning, nameAt, "the title is over %d characters", RowWidth);
-    if (scene == 0 && descriptionLength - 1 > RowWidth)
-        report(Warning, descriptionAt, "the subtitle is over %d characters", RowWidth);
+    if (scene == 0 && nameLength - 1 > ScreenWidth)
+        report(Warning, nameAt, "the title is over %d characters", ScreenWidth);
+    if (scene == 0 && descriptionLength - 1 > ScreenWidth)
+        report(Warning, descriptionAt, "the subtitle is over %d characters", ScreenWidth);
     if (!walkExits(reader, scene) || !walkObjects(reader, scene)) return false;
     for (int position = 0;; ++position) {
         int32_t verb;
@@ -673,8 +688,8 @@ void checkConfig() {
         if (textRun(reader, at, length, "the default reply")) {
             if (length >= 200)
                 report(Error, at, "the default reply is over the 199 bytes that fit; it is cut");
-            else if (length - 1 > RowWidth)
-                report(Warning, at, "the default reply is over a row of %d characters", RowWidth);
+            else if (length - 1 > ScreenWidth)
+                report(Warning, at, "the default reply is over a row of %d characters", ScreenWidth);
             if (labelledWord(reader, word)) checkSwitch(reader, word, "Casual");
         }
     }
