@@ -6,9 +6,11 @@
 #include <cstdarg>
 #include <cstring>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 #include "author/check_places.h"
+#include "author/world_index.h"
 #include "ui/output.h"
 #include "world/config.h"
 #include "world/effect_kind.h"
@@ -25,18 +27,13 @@ constexpr int32_t LargestScore = 99999;  // five digits
 
 enum Severity { Error, Warning };
 
-// An action named by its scene and number.
-struct ActionRef {
-    int32_t scene;
-    int32_t num;
-};
-
 // Everything one check run shares: where lines go and what was counted.
 struct CheckRun {
     const char* displayDir;
     std::FILE* out;
-    GameFile file;   // the file lines are about
-    int32_t record;  // the record of the note heard last
+    GameFile file;     // the file lines are about
+    const char* path;  // as the reader of that file names it
+    int32_t record;    // the record of the note heard last
     int errors;
     int warnings;
     bool opened[FileCount];
@@ -44,13 +41,14 @@ struct CheckRun {
     bool astray[FileCount];           // reading went astray: what follows means nothing
     int32_t astrayRecord[FileCount];  // the record in which it did
     std::unique_ptr<GamePlaces> places;
+    std::unique_ptr<WorldIndex> index;
     bool verbUsed[MaxVerbs];
     bool sceneEntered[MaxScenes];
     int objects;
     int actions;
     int64_t totalScore;
-    std::vector<ActionRef> preempted;  // set to done by an action already scored
-    int32_t firstLostStart;            // the least start object some action loses, or 0
+    std::unordered_set<int64_t> preempted;  // set to done by an action already scored
+    int32_t firstLostStart;                 // the least start object some action loses, or 0
     char wrapSwitch[TokenSize];
     char modeSwitch[TokenSize];
 };
@@ -351,7 +349,7 @@ void hearField(const ReadNote& note) {
 
 // The readers' hook: every note of every file the game's load opens.
 void hear(const ReadNote& note) {
-    run.file = gameFileNamed(note.path);
+    if (note.path != run.path) run.file = gameFileNamed(note.path), run.path = note.path;
     run.record = note.record;
     if (note.kind == ReadNoteKind::Opened) {
         hearOpened(note);
@@ -421,18 +419,19 @@ bool isPlace(int64_t scene) {
     return scene >= 1 && scene < game.sceneCount;
 }
 
+// One key for an action's scene and number.
+int64_t actionKey(int32_t scene, int32_t num) {
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(scene)) << 32 |
+                                static_cast<uint32_t>(num));
+}
+
 // The position of the last action of the scene numbered `num`; -1 when none.
 int actionPosition(int32_t scene, int32_t num) {
-    if (!sceneExists(scene)) return -1;
-    const Scene& s = game.scenes[scene];
-    int found = -1;
-    for (int p = 0; p < inUse(s.actionCount, MaxActions); ++p)
-        if (s.actions[p].num == num) found = p;
-    return found;
+    return indexedAction(*run.index, scene, num);
 }
 
 bool hasObject(int64_t scene, int32_t id) {
-    return scene >= 0 && scene < game.sceneCount && lastObjectPosition(game.scenes[scene], id) >= 0;
+    return indexedObject(*run.index, scene, id);
 }
 
 bool isUpperOrYo(unsigned char byte) {
@@ -510,16 +509,18 @@ void checkVerbs() {
 // on its own, so each needs its "*" in pairs.
 void checkHighlights(const char* text, TextPosition at) {
     int stars = 0;
-    for (const char* c = text;; ++c) {
-        if (*c == '*') ++stars;
-        if (*c != '@' && *c != '\0') continue;
+    for (const char* c = std::strpbrk(text, "*@");; c = std::strpbrk(c + 1, "*@")) {
+        if (c != nullptr && *c == '*') {
+            ++stars;
+            continue;
+        }
         if (stars % 2 != 0) {
             report(Warning, at,
                    "the text holds an odd number of '*', so the rest of it stays "
                    "highlighted; close the highlighted words with a second '*'");
             return;
         }
-        if (*c == '\0') return;
+        if (c == nullptr) return;
         stars = 0;
     }
 }
@@ -577,19 +578,6 @@ void checkObjects(const Scene& scene, const ScenePlaces& at) {
 
 // ---- scenes.dat: actions ----
 
-// States each action can be in: its own, those effects give, and what a run
-// makes of them (0 becomes 1, 2 becomes 3).
-struct StateGiven {
-    int32_t scene;
-    int32_t num;
-    int32_t state;
-    bool operator<(const StateGiven& other) const {
-        if (scene != other.scene) return scene < other.scene;
-        if (num != other.num) return num < other.num;
-        return state < other.state;
-    }
-};
-
 // Item changes that give a thing: object id of scene, `k s` with s above 0.
 struct ThingGiven {
     int32_t id;
@@ -600,16 +588,8 @@ struct ThingGiven {
 };
 
 struct WorldFacts {
-    std::vector<StateGiven> states;
     std::vector<ThingGiven> given;
-    std::vector<ActionRef> referenced;  // actions conditions or effects name
 };
-
-int32_t stateAfterRun(int32_t state) {
-    if (state == Pending) return Done;
-    if (state == RepeatablePending) return RepeatableDone;
-    return state;
-}
 
 template <typename Visit>
 void forEachAction(Visit visit) {
@@ -620,42 +600,31 @@ void forEachAction(Visit visit) {
     }
 }
 
-void addState(WorldFacts& facts, int32_t scene, int32_t num, int32_t state) {
-    facts.states.push_back({scene, num, state});
-    facts.states.push_back({scene, num, stateAfterRun(state)});
-}
-
 WorldFacts gatherFacts() {
     WorldFacts facts;
     forEachAction([&](int s, int, const Action& action) {
-        addState(facts, s, action.num, action.state);
+        addReachableState(*run.index, s, action.num, action.state);
         for (const Effect& effect : action.effects) {
             if (effect.kind == 0) break;
             if (classifyEffect(effect) == EffectKind::SetActionState)
-                addState(facts, effect.a, effect.kind, effect.b);
+                addReachableState(*run.index, effect.a, effect.kind, effect.b);
         }
         for (int i = 0; i < MaxItemChanges && action.itemIds[i] != 0; ++i)
             if (action.itemScenes[i] > 0)
                 facts.given.push_back({action.itemIds[i], action.itemScenes[i]});
     });
-    std::sort(facts.states.begin(), facts.states.end());
     std::sort(facts.given.begin(), facts.given.end());
     return facts;
 }
 
-bool canHave(const WorldFacts& facts, int32_t scene, int32_t num, int32_t state) {
-    return std::binary_search(facts.states.begin(), facts.states.end(),
-                              StateGiven{scene, num, state});
-}
-
-void checkCondition(const WorldFacts& facts, const Condition& condition, TextPosition at) {
+void checkCondition(const Condition& condition, TextPosition at) {
     int position = actionPosition(condition.a, condition.kind);
     if (position < 0) {
         report(Error, at, "the condition names action %d of scene %d, which does not exist",
                condition.kind, condition.a);
         return;
     }
-    if (canHave(facts, condition.a, condition.kind, condition.b)) return;
+    if (canBeInState(*run.index, condition.a, position, condition.b)) return;
     int32_t start = game.scenes[condition.a].actions[position].state;
     report(Error, at,
            "the condition asks for state %d of action %d of scene %d, which it never has: it "
@@ -803,24 +772,18 @@ void checkActionObjects(int scene, const Action& action, const Verb& verb, const
     }
 }
 
-bool isPreempted(int32_t scene, int32_t num) {
-    for (const ActionRef& done : run.preempted)
-        if (done.scene == scene && done.num == num) return true;
-    return false;
-}
-
 // Adds a scoring action's score to the total, unless an action scored before
 // sets it to done: then it is the other's alternative (the same deed by
 // another name), and only one of them can score.
 void countScore(int scene, const Action& action) {
     if (action.score <= 0 || action.state == RepeatablePending || action.state == RepeatableDone)
         return;
-    if (isPreempted(scene, action.num)) return;
+    if (run.preempted.count(actionKey(scene, action.num)) != 0) return;
     run.totalScore += action.score;
     for (const Effect& effect : action.effects) {
         if (effect.kind == 0) break;
         if (classifyEffect(effect) == EffectKind::SetActionState && effect.b == Done)
-            run.preempted.push_back({effect.a, effect.kind});
+            run.preempted.insert(actionKey(effect.a, effect.kind));
     }
 }
 
@@ -838,7 +801,7 @@ void checkNumberUnique(const Scene& scene, int position, const ScenePlaces& at) 
 
 void checkActionLists(const WorldFacts& facts, const Action& action, const ActionPlaces& at) {
     for (int k = 0; k < MaxConditions && action.conditions[k].kind != 0; ++k)
-        checkCondition(facts, action.conditions[k], at.conditions[k]);
+        checkCondition(action.conditions[k], at.conditions[k]);
     for (int k = 0; k < MaxEffects && action.effects[k].kind != 0; ++k)
         checkEffect(action.effects[k], at.effects[k]);
     for (int k = 0; k < MaxItemChanges && action.itemIds[k] != 0; ++k)
@@ -882,6 +845,7 @@ void findFirstLostStart() {
 
 void checkScenes() {
     run.file = ScenesFile;
+    indexWorld(*run.index);
     WorldFacts facts = gatherFacts();
     findFirstLostStart();
     for (int s = 0; s < inUse(game.sceneCount, MaxScenes); ++s) {
@@ -971,6 +935,7 @@ CheckResult checkGame(const char* displayDir, std::FILE* out) {
     run.displayDir = displayDir;
     run.out = out;
     run.places = std::make_unique<GamePlaces>();
+    run.index = std::make_unique<WorldIndex>();
     SceneReadResult loaded = loadHeard();
     checkVerbs();
     run.file = ScenesFile;

@@ -16,8 +16,20 @@ bool isDigit(int byte) {
     return byte >= '0' && byte <= '9';
 }
 
+// Line and column of the buffer's byte at `index` of a CP866 file.
+inline TextPosition positionInBuffer(const TokenReader& reader, int32_t index) {
+    return {reader.line, static_cast<int32_t>(reader.bufferOffset + index - reader.lineOffset + 1)};
+}
+
+// Notes, for a CP866 file, that the byte taken last was a line break.
+inline void countLine(TokenReader& reader) {
+    ++reader.line;
+    reader.lineOffset = reader.bufferOffset + reader.bufferNext;
+}
+
 // Fills the buffer anew; false at the end of the file.
 bool refill(TokenReader& reader) {
+    reader.bufferOffset += reader.bufferLength;
     reader.bufferLength =
         static_cast<int32_t>(std::fread(reader.buffer, 1, TokenBufferSize, reader.file));
     reader.bufferNext = 0;
@@ -39,6 +51,8 @@ int takeRaw(TokenReader& reader) {
 void rewindFile(TokenReader& reader) {
     std::rewind(reader.file);
     reader.bufferLength = reader.bufferNext = 0;
+    reader.bufferOffset = reader.lineOffset = 0;
+    reader.line = 1;
 }
 
 // The number of bytes of a UTF-8 character that starts with `lead`, and the
@@ -150,27 +164,35 @@ struct ByteSurvey {
     int64_t cp866Signs;  // bytes that are no letter in CP866: 0xB0-0xDF, 0xF2-0xFF
 };
 
-// Reads the whole file once, counting; leaves the file at its start.
+// How many bytes above 0x7F the survey of a file that is no UTF-8 looks at.
+constexpr int64_t SurveyedBytes = 1 << 16;
+
+// Reads the file, counting, until it is plainly no UTF-8 and enough of it was
+// seen to tell its encoding, or to its end; leaves the file at its start.
 ByteSurvey surveyBytes(TokenReader& reader) {
     ByteSurvey survey{};
     TextPosition at{1, 1};
     for (int lead; (lead = takeRaw(reader)) != EOF; ++at.column) {
         if (lead == '\n') at = {at.line + 1, 0};
         if (lead < 0x80) continue;
-        ++survey.high[lead < 0xC0 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3];
+        int64_t high = ++survey.high[lead < 0xC0 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3];
         survey.cp866Signs += (lead >= 0xB0 && lead <= 0xDF) || lead >= 0xF2;
-        char32_t codePoint = takeUtf8Rest(reader, lead);
-        if (codePoint == NotUtf8) {
-            if (survey.notUtf8++ == 0) survey.firstNotUtf8 = at;
+        char32_t least;
+        char32_t codePoint = utf8Length(lead, least) == 0 ? NotUtf8 : takeUtf8Rest(reader, lead);
+        if (codePoint != NotUtf8) {
+            survey.cyrillicUtf8 += isCyrillic(codePoint);
             continue;
         }
-        survey.cyrillicUtf8 += isCyrillic(codePoint);
+        if (survey.notUtf8++ == 0) survey.firstNotUtf8 = at;
+        bool plainlyNotUtf8 = survey.notUtf8 > survey.cyrillicUtf8 + 64;
+        if (plainlyNotUtf8 && high >= SurveyedBytes / 4) break;
     }
     rewindFile(reader);
     return survey;
 }
 
-// Which Cyrillic encoding a file that is no UTF-8 is in. Russian text in
+// Which Cyrillic encoding a file that is no UTF-8 is in, judged on its first
+// bytes above 0x7F (some tens of thousands). Russian text in
 // CP866 keeps nearly every byte above 0x7F in its letters (0x80-0xAF,
 // 0xE0-0xF1). The same text in CP1251 or KOI8-R puts many of them where
 // CP866 has box drawing and signs (0xB0-0xDF, 0xF2-0xFF): CP1251's capitals
@@ -227,10 +249,13 @@ void chooseEncoding(TokenReader& reader) {
 int startToken(TokenReader& reader) {
     int byte = takeCharacter(reader);
     if (!reader.insideToken)
-        while (isTokenSpace(byte)) byte = takeCharacter(reader);
+        while (isTokenSpace(byte)) {
+            if (byte == '\n' && reader.fast) countLine(reader);
+            byte = takeCharacter(reader);
+        }
     reader.insideToken = false;
-    reader.tokenStart = reader.current;
     if (byte == EOF) reader.atEnd = true;
+    if (reader.hook != nullptr) reader.tokenStart = lastPosition(reader);
     return byte;
 }
 
@@ -245,7 +270,10 @@ int finishToken(TokenReader& reader, int first, char* out, int capacity) {
             reader.atEnd = true;
             break;
         }
-        if (isTokenSpace(byte)) break;
+        if (isTokenSpace(byte)) {
+            if (byte == '\n' && reader.fast) countLine(reader);
+            break;
+        }
         if (kept < capacity - 1) out[kept++] = static_cast<char>(byte);
         if (length < TokenSize) ++length;
     }
@@ -336,29 +364,32 @@ bool readHeardRun(TokenReader& reader, char* out, int capacity) {
     int64_t full = 0;
     int length = 0;
     out[0] = '\0';
-    for (char token[TokenSize];;) {
+    for (;;) {
+        // As readTextRun; a token cut to almost nothing counts as a word.
+        int room = std::min(capacity - length, TokenSize);
         int first;
-        int tokenLength = nextToken(reader, token, TokenSize, first);
+        int tokenLength = nextToken(reader, out + length, room, first);
         if (tokenLength < 0) {
             noteRead(reader, ReadNoteKind::Stop,
-                     watch.start.line > 0 ? watch.start : reader.current);
+                     watch.start.line > 0 ? watch.start : lastPosition(reader));
+            out[length] = '\0';
             return false;
         }
-        if (watch.start.line == 0 && tokenLength == 1 && first == '/')
-            watch.start = reader.tokenStart;
-        if (tokenLength == 1 && first == '/') break;
-        watchRunToken(reader, watch, token);
+        if (tokenLength == 1 && first == '/') {
+            if (watch.start.line == 0) watch.start = reader.tokenStart;
+            out[length] = '\0';
+            break;
+        }
+        watchRunToken(reader, watch, room >= 3 ? out + length : "");
         full += tokenLength + 1;
-        int kept = std::min(tokenLength, std::max(capacity - 1 - length, 0));
-        std::memcpy(out + length, token, kept);
-        length += kept;
+        length += std::min(tokenLength, room - 1);
         if (length < capacity - 1) out[length++] = ' ';
         out[length] = '\0';
     }
     endRunLine(watch);
     noteRead(reader, ReadNoteKind::Field, watch.start);
     if (full > capacity - 1) noteRead(reader, ReadNoteKind::Cut, watch.start, full, capacity - 1);
-    int32_t lines = reader.current.line - watch.start.line + 1;
+    int32_t lines = lastPosition(reader).line - watch.start.line + 1;
     if (watch.looksLikeFields && lines > 1)
         noteRead(reader, ReadNoteKind::RunOn, watch.start, lines);
     return true;
@@ -366,11 +397,16 @@ bool readHeardRun(TokenReader& reader, char* out, int capacity) {
 
 // The field's place for a note about it: where its token began, or where
 // the file ended.
-TextPosition fieldPlace(const TokenReader& reader) {
-    return reader.atEnd && reader.found[0] == '\0' ? reader.current : reader.tokenStart;
+TextPosition fieldPlace(TokenReader& reader) {
+    return reader.atEnd && reader.found[0] == '\0' ? lastPosition(reader) : reader.tokenStart;
 }
 
 }  // namespace
+
+TextPosition lastPosition(TokenReader& reader) {
+    if (!reader.fast) return reader.current;
+    return positionInBuffer(reader, reader.atEnd ? reader.bufferNext : reader.bufferNext - 1);
+}
 
 void setReadHook(ReadHook hook) {
     listener = hook;
@@ -392,8 +428,9 @@ bool openTokens(TokenReader& reader, const char* path) {
     reader.path = path;
     reader.hook = listener;
     reader.next = {1, 1};
+    reader.line = 1;
     chooseEncoding(reader);
-    reader.fast = !reader.utf8 && reader.hook == nullptr;
+    reader.fast = !reader.utf8;
     return true;
 }
 
@@ -433,6 +470,8 @@ bool readNumber(TokenReader& reader, int32_t& out) {
     } else if (!isTokenSpace(byte)) {
         giveBack(reader, byte);
         reader.insideToken = true;
+    } else if (byte == '\n' && reader.fast) {
+        countLine(reader);
     }
     return true;
 }
@@ -491,10 +530,17 @@ bool skipToAmpersand(TokenReader& reader, int32_t count) {
     return reached;
 }
 
+// Fields after the first of a list entry: the entry's place is its first's.
+bool isInnerField(ReadField field) {
+    return field == ReadField::ConditionScene || field == ReadField::ConditionState ||
+           field == ReadField::EffectA || field == ReadField::EffectB ||
+           field == ReadField::ItemScene;
+}
+
 bool readNumberField(TokenReader& reader, ReadField field, int32_t& out) {
     reader.field = field;
     bool read = readNumber(reader, out);
-    if (!isHeard(reader)) return read;
+    if (!isHeard(reader) || (read && isInnerField(field))) return read;
     noteRead(reader, read ? ReadNoteKind::Field : ReadNoteKind::Stop, fieldPlace(reader),
              read ? out : 0, 0, reader.found);
     return read;
@@ -508,7 +554,7 @@ bool readTokenField(TokenReader& reader, ReadField field, char* out, int capacit
     bool read = length >= 0;
     std::snprintf(out, capacity, "%s", reader.found);
     if (!read) {
-        noteRead(reader, ReadNoteKind::Stop, reader.current);
+        noteRead(reader, ReadNoteKind::Stop, lastPosition(reader));
         return false;
     }
     bool ampersand = reader.afterAmpersand;
@@ -532,7 +578,7 @@ bool skipField(TokenReader& reader, ReadField field) {
     reader.quiet = false;
     if (!isHeard(reader)) return read;
     if (!read) {
-        noteRead(reader, ReadNoteKind::Stop, reader.current);
+        noteRead(reader, ReadNoteKind::Stop, lastPosition(reader));
         return false;
     }
     bool looksLikeValue =

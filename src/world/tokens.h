@@ -126,10 +126,15 @@ struct TokenReader {
     std::FILE* file;
     const char* path;
     bool utf8;  // the file's characters are decoded from UTF-8
-    bool fast;  // CP866 and nobody listens: bytes come straight from the buffer
+    bool fast;  // CP866: bytes come straight from the buffer, positions on demand
     unsigned char buffer[TokenBufferSize];
     int32_t bufferLength;
     int32_t bufferNext;
+    // A CP866 file's positions, worked out only when a listener asks: the
+    // file offset of the buffer, and the line read last and its offset.
+    int64_t bufferOffset;
+    int32_t line;
+    int64_t lineOffset;
     bool hasPending;  // a character was given back and comes next
     int pending;
     ReadHook hook;    // null: positions are not kept
@@ -138,9 +143,9 @@ struct TokenReader {
     int32_t record;   // where the reader is, for notes
     int32_t item;
     int32_t entry;
-    TextPosition next;        // position of the next character
-    TextPosition current;     // position of the character read last
-    TextPosition tokenStart;  // where the token (or number) read last began
+    TextPosition next;        // position of the next character (UTF-8 files)
+    TextPosition current;     // position of the character read last (UTF-8 files)
+    TextPosition tokenStart;  // where the token (or number) read last began, when heard
     int32_t ampersands;       // whole "&" tokens read so far
     bool afterAmpersand;      // nothing was read since the last whole "&" token
     bool insideToken;         // a number stopped inside a token: its rest comes next
@@ -183,6 +188,10 @@ bool skipField(TokenReader& reader, ReadField field);
 // Tells the listener, if any, one more thing about the field being read.
 void noteRead(TokenReader& reader, ReadNoteKind kind, TextPosition at, int64_t value = 0,
               int32_t limit = 0, const char* found = "");
+
+// Where the character read last stands, or the end of the file after the
+// read that met it; only when someone listens.
+TextPosition lastPosition(TokenReader& reader);
 
 // True when someone listens to this reader.
 inline bool isHeard(const TokenReader& reader) {

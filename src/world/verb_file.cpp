@@ -38,7 +38,7 @@ VerbReadResult readVerbFrom(TokenReader& reader, Verb& verb) {
         verb.slotCount = slot + 1;
     }
     if (!reader.atEnd) return VerbRead;
-    noteRead(reader, ReadNoteKind::EndedFile, reader.current);
+    noteRead(reader, ReadNoteKind::EndedFile, lastPosition(reader));
     return NoVerbRead;
 }
 
