@@ -49,6 +49,8 @@ struct CheckRun {
     int64_t totalScore;
     std::unordered_set<int64_t> preempted;  // set to done by an action already scored
     int32_t firstLostStart;                 // the least start object some action loses, or 0
+    bool readingOnly;                       // only what stops or derails reading is reported
+    bool reportingReading;
     char wrapSwitch[TokenSize];
     char modeSwitch[TokenSize];
 };
@@ -65,6 +67,7 @@ void writePath(GameFile file) {
 // Reports one line about the current file at `at` (no line and column when
 // its line is 0). The message is CP866, as the game's texts it quotes.
 void report(Severity severity, TextPosition at, const char* format, ...) {
+    if (run.readingOnly && !run.reportingReading) return;
     ++(severity == Error ? run.errors : run.warnings);
     char message[MessageSize];
     va_list args;
@@ -187,7 +190,9 @@ void readingError(TextPosition at, const char* format, ...) {
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
+    run.reportingReading = true;
     report(Error, at, "%s", message);
+    run.reportingReading = false;
     markAstray(run.file, run.record);
 }
 
@@ -310,15 +315,16 @@ void hearLacking(const ReadNote& note) {
 void hearOpened(const ReadNote& note) {
     run.opened[run.file] = true;
     run.encodings[run.file] = note.encoding;
-    if (note.encoding != FileEncoding::LooksCp1251 && note.encoding != FileEncoding::LooksKoi8r)
-        return;
+    bool looksOther =
+        note.encoding == FileEncoding::LooksCp1251 || note.encoding == FileEncoding::LooksKoi8r;
+    if (!looksOther || run.astray[run.file]) return;
     const char* name = note.encoding == FileEncoding::LooksCp1251 ? "CP1251" : "KOI8-R";
-    report(Error, {0, 0},
-           "the file looks like %s, which the game does not read: its letters would show as "
-           "box drawing and signs; save it as UTF-8 (in an editor, or with iconv -f %s -t "
-           "UTF-8)",
-           name, name);
-    markAstray(run.file, 0);
+    readingError({0, 0},
+                 "the file looks like %s, which the game does not read: its letters would show as "
+                 "box drawing and signs; save it as UTF-8 (in an editor, or with iconv -f %s -t "
+                 "UTF-8)",
+                 name, name);
+    run.astrayRecord[run.file] = 0;  // no verb of it is what it seems
 }
 
 void keepSwitch(const ReadNote& note) {
@@ -928,14 +934,38 @@ SceneReadResult loadHeard() {
     return result;
 }
 
-}  // namespace
-
-CheckResult checkGame(const char* displayDir, std::FILE* out) {
+// Starts a run writing to `out`.
+void startRun(const char* displayDir, std::FILE* out, bool readingOnly) {
     run = CheckRun{};
     run.displayDir = displayDir;
     run.out = out;
+    run.readingOnly = readingOnly;
     run.places = std::make_unique<GamePlaces>();
     run.index = std::make_unique<WorldIndex>();
+}
+
+}  // namespace
+
+LoadResult loadForTool(const char* displayDir, std::FILE* errors) {
+    startRun(displayDir, errors, true);
+    SceneReadResult loaded = loadHeard();
+    run.file = ScenesFile;
+    run.reportingReading = true;
+    if (loaded == SceneFileMissing) {
+        report(Error, {0, 0},
+               run.opened[ScenesFile] ? "no '&': the file holds no scene" : "cannot be read");
+        return LoadedNothing;
+    }
+    if (game.sceneCount < 2) report(Error, {0, 0}, "the game has no place: scene 1 is missing");
+    run.reportingReading = false;
+    bool whole = !run.astray[VerbsFile] && !run.astray[ScenesFile] && run.errors == 0;
+    run.places.reset();
+    run.index.reset();
+    return whole ? LoadedWhole : LoadedInPart;
+}
+
+CheckResult checkGame(const char* displayDir, std::FILE* out) {
+    startRun(displayDir, out, false);
     SceneReadResult loaded = loadHeard();
     checkVerbs();
     run.file = ScenesFile;
