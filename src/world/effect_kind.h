@@ -16,10 +16,19 @@ enum class EffectKind {
 };
 
 constexpr int32_t SetExitBase = 1000;
+constexpr int32_t SceneStateKind = -1000;
+constexpr int32_t EndGameKind = -1;
 
-EffectKind classifyEffect(const Effect& effect);
+constexpr EffectKind classifyEffect(const Effect& effect) {
+    if (effect.kind == 0) return EffectKind::EndOfList;
+    if (effect.kind >= SetExitBase) return EffectKind::SetExit;
+    if (effect.kind > 0) return EffectKind::SetActionState;
+    if (effect.kind == EndGameKind && effect.b == -1) return EffectKind::EndGame;
+    if (effect.kind == SceneStateKind) return EffectKind::SetSceneState;
+    return EffectKind::SetObjectState;
+}
 
 // The scene whose exit a SetExit effect changes.
-inline int32_t exitEffectScene(const Effect& effect) {
+constexpr int32_t exitEffectScene(const Effect& effect) {
     return effect.kind - SetExitBase;
 }
