@@ -116,6 +116,13 @@ int playInLines(std::FILE* in, std::FILE* out, bool russianLayout, bool markRead
     return NormalExit;
 }
 
+// Line mode for a player: an interrupt ends it as it ends the screen, with
+// status 0 (a replay keeps the default, so that an interrupt stops it at once).
+int playPlain(const Options& options) {
+    installInterruptHandler();
+    return playInLines(stdin, stdout, options.russianLayout, false);
+}
+
 // The author's tools: they read the game's files and write UTF-8 on standard
 // output; a folder that cannot be read is a usage error.
 int runTool(const Options& options) {
@@ -174,7 +181,7 @@ int runProgram(int argc, char** argv) {
     }
     if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
     if (options.task != Task::Play) return runTool(options);
-    if (options.plain) return playInLines(stdin, stdout, options.russianLayout, false);
+    if (options.plain) return playPlain(options);
     return playOnScreen(options);
 }
 

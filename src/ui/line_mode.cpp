@@ -12,6 +12,7 @@
 #include "ui/input_line.h"
 #include "ui/output.h"
 #include "ui/russian_layout.h"
+#include "ui/terminal.h"
 #include "world/config.h"
 #include "world/cp866.h"
 #include "world/glyphs.h"
@@ -124,8 +125,9 @@ void pageScroll(WindowName) {
 // ---- Reading ----
 
 // Reads one line into `line`, its line break removed; false at the end of
-// the input.
+// the input, or once an interrupt came (a read it cut short fails too).
 bool readLine(char* line) {
+    if (interruptPending()) return false;
     if (markingReads) std::fprintf(output, "%c%d\n", ReadMarker, game.score);
     if (std::fgets(line, LineSize, input) == nullptr) return false;
     std::size_t length = std::strlen(line);

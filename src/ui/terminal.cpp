@@ -333,3 +333,7 @@ int readKey(WindowName name) {
 void requestInterrupt() {
     interruptRequested = 1;
 }
+
+bool interruptPending() {
+    return interruptRequested != 0;
+}

@@ -139,3 +139,7 @@ int readKey(WindowName window);
 
 // Asks the next key read to end the program. Safe inside a signal handler.
 void requestInterrupt();
+
+// True once an interrupt has been asked for: a front end that reads no keys
+// ends the program at its next read.
+bool interruptPending();

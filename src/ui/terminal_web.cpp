@@ -370,3 +370,7 @@ int readKey(WindowName name) {
 void requestInterrupt() {
     interruptRequested = true;
 }
+
+bool interruptPending() {
+    return interruptRequested;
+}
