@@ -3,9 +3,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
@@ -85,12 +87,30 @@ int endTooSmall() {
     return NoWindow;
 }
 
-// Ends when there is no world to play, naming the folder looked in.
+// Says why scenes.dat gave no world, naming the folder looked in: the file
+// is not there, cannot be read, or holds no scene.
+void reportNoWorld() {
+    char folder[PATH_MAX];
+    const char* here = getcwd(folder, sizeof folder) != nullptr ? folder : ".";
+    struct stat file {};
+    if (stat(SceneFileName, &file) != 0 && errno == ENOENT) {
+        std::fprintf(stderr, "mwk: no %s in %s\n", SceneFileName, here);
+        return;
+    }
+    std::FILE* world = S_ISDIR(file.st_mode) ? nullptr : std::fopen(SceneFileName, "r");
+    if (world == nullptr) {
+        int error = S_ISDIR(file.st_mode) ? EISDIR : errno;
+        std::fprintf(stderr, "mwk: %s/%s: cannot be read: %s\n", here, SceneFileName,
+                     std::strerror(error));
+        return;
+    }
+    std::fclose(world);
+    std::fprintf(stderr, "mwk: %s/%s: no '&': the file holds no scene\n", here, SceneFileName);
+}
+
 int endWithoutScenes() {
     stopTerminal();
-    char folder[PATH_MAX];
-    std::fprintf(stderr, "mwk: no %s in %s\n", SceneFileName,
-                 getcwd(folder, sizeof folder) != nullptr ? folder : ".");
+    reportNoWorld();
     return NormalExit;
 }
 
