@@ -8,10 +8,12 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
 #include "shell/command_line.h"
+#include "shell/installed_games.h"
 #include "shell/replay.h"
 #include "ui/line_mode.h"
 #include "ui/screen.h"
@@ -88,13 +90,16 @@ int endTooSmall() {
 }
 
 // Says why scenes.dat gave no world, naming the folder looked in: the file
-// is not there, cannot be read, or holds no scene.
+// is not there (then where the installed games are, if they are anywhere),
+// cannot be read, or holds no scene.
 void reportNoWorld() {
     char folder[PATH_MAX];
     const char* here = getcwd(folder, sizeof folder) != nullptr ? folder : ".";
     struct stat file {};
     if (stat(SceneFileName, &file) != 0 && errno == ENOENT) {
-        std::fprintf(stderr, "mwk: no %s in %s\n", SceneFileName, here);
+        std::string games = describeInstalledGames();
+        std::fprintf(stderr, "mwk: no %s in %s%s%s\n", SceneFileName, here,
+                     games.empty() ? "" : "; the installed games are in ", games.c_str());
         return;
     }
     std::FILE* world = S_ISDIR(file.st_mode) ? nullptr : std::fopen(SceneFileName, "r");
