@@ -207,8 +207,8 @@ int terminalColours() {
     return COLORS;
 }
 
-bool canRedefineColours() {
-    return can_change_color();
+bool mayRedefineColours() {
+    return false;
 }
 
 void defineColour(int colour, int red, int green, int blue) {

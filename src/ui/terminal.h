@@ -42,10 +42,12 @@ void stopTerminal();
 int terminalRows();
 int terminalColumns();
 
-// What the terminal can do with colours: how many it has and whether their
-// values can be redefined.
+// How many colours the screen has, and whether the game may change their
+// values. A terminal's palette is the player's own, perhaps set by a theme
+// at run time: curses cannot put back values it changed, only reset every
+// colour on leaving, so a terminal's answer is no, whatever it could do.
 int terminalColours();
-bool canRedefineColours();
+bool mayRedefineColours();
 
 // Defines colour `colour` from red, green and blue (0 to 1000), and colour
 // pair `pair` from two colours. Refusals by the terminal go unnoticed.
