@@ -41,7 +41,7 @@ TEST(LineMode, CommandIsReadInCyrillicOrLatinKeysInAnyCase) {
 // A locale that cannot show Cyrillic gets UTF-8, the same lines as under a
 // UTF-8 locale.
 TEST(LineMode, LocaleWithoutCyrillicFallsBackToUtf8) {
-    std::string input = "читать письмо\nинвентарь\nblnb yf ctdth\nвыход\ny\n";
+    std::string input = "читать письмо\nинвентарь\nblnb yf .u\nвыход\ny\n";
     PipedResult utf8 = playDemo(input);
     PipedResult plainC = playDemo(input, CLocale);
     EXPECT_EQ(plainC.status, 0);

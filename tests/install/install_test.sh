@@ -24,7 +24,8 @@ fail() {
 
 [ -x "$prefix/bin/mwk" ] || fail "no bin/mwk"
 cmp -s "$source/docs/mwk.6" "$prefix/share/man/man6/mwk.6" || fail "no share/man/man6/mwk.6"
-for file in demo/verbs.dat demo/scenes.dat demo/mwk.cfg starter/verbs.dat starter/scenes.dat; do
+for file in demo/verbs.dat demo/scenes.dat demo/mwk.cfg demo/walkthrough.txt starter/verbs.dat \
+  starter/scenes.dat starter/walkthrough.txt; do
   cmp -s "$source/games/$file" "$prefix/share/games/mwk/$file" || fail "no share/games/mwk/$file"
 done
 [ $failed = 0 ] || exit 1
