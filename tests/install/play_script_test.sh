@@ -4,24 +4,18 @@
 # Usage: play_script_test.sh SOURCE-DIR
 set -eu
 source=$1
-errors=$(mktemp)
-trap 'rm -f "$errors"' EXIT
 failed=0
-
-fail() {
-  echo "FAIL: $*"
-  failed=1
-}
 
 games=$(for dir in "$source"/games/*/; do [ -f "$dir/scenes.dat" ] && basename "$dir"; done |
   paste -sd ' ' | sed 's/ /, /g')
-[ -n "$games" ] || fail "no games found in $source/games"
+[ -n "$games" ] || { echo "FAIL: no games found in $source/games"; exit 1; }
 for name in Demo nosuchgame ../tests .. "demo starter"; do
   status=0
-  sh "$source/scripts/play.sh" "$name" >/dev/null 2>"$errors" </dev/null || status=$?
-  [ $status = 2 ] || fail "play.sh \"$name\": status $status, not 2"
-  [ "$(wc -l <"$errors")" = 1 ] || fail "play.sh \"$name\" said: $(cat "$errors")"
-  grep -qF "no game \"$name\"" "$errors" || fail "play.sh \"$name\" did not name it: $(cat "$errors")"
-  grep -qF "the games are: $games" "$errors" || fail "play.sh \"$name\" did not list $games: $(cat "$errors")"
+  said=$(sh "$source/scripts/play.sh" "$name" 2>&1 >/dev/null </dev/null) || status=$?
+  expected="play.sh: no game \"$name\" in games/; the games are: $games"
+  if [ $status != 2 ] || [ "$said" != "$expected" ]; then
+    echo "FAIL: play.sh \"$name\": status $status, said: $said"
+    failed=1
+  fi
 done
 exit $failed
