@@ -153,7 +153,8 @@ TEST(CommandLine, SceneFileWithoutAWorldIsNamedWithWhatIsWrong) {
     };
     const Case cases[] = {
         {"empty", "", "/scenes.dat: no '&': the file holds no scene"},
-        {"only a comment", "Мир без единой сцены.\n", "/scenes.dat: no '&': the file holds no scene"},
+        {"only a comment", "Мир без единой сцены.\n",
+         "/scenes.dat: no '&': the file holds no scene"},
         {"a folder", nullptr, "/scenes.dat: cannot be read: Is a directory"},
     };
     for (const Case& test : cases) {

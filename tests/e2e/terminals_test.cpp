@@ -102,7 +102,8 @@ TEST(Colours, DemoLeavesThePaletteAsItWas) {
         const char* define;  // the terminal's sequences that set and reset colours
         const char* reset;
     };
-    for (Case c : {Case{"xterm-256color", "\x1b]4;", "\x1b]104"}, Case{"linux", "\x1b]P", "\x1b]R"}}) {
+    for (Case c :
+         {Case{"xterm-256color", "\x1b]4;", "\x1b]104"}, Case{"linux", "\x1b]P", "\x1b]R"}}) {
         SCOPED_TRACE(c.term);
         TempWorkDir dir;
         ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));

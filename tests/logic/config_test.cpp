@@ -23,8 +23,8 @@ void readConfigurationAndPairs() {
 
 // The eighteen colour values of a file whose pairs are all distinct: yellow
 // on blue, red on green, cyan on magenta.
-const int ColourValues[18] = {1000, 1000, 0, 0, 0, 1000, 1000, 0, 0,
-                              0, 1000, 0, 0, 1000, 1000, 1000, 0, 1000};
+const int ColourValues[18] = {1000, 1000, 0, 0, 0,    1000, 1000, 0, 0,
+                              0,    1000, 0, 0, 1000, 1000, 1000, 0, 1000};
 // Those pairs on the cube of the terminal's 256-colour palette, 16 + 36 r +
 // 6 g + b: nothing is redefined.
 const std::pair<int, int> FilePairs[3] = {{226, 21}, {196, 46}, {51, 201}};
@@ -90,7 +90,8 @@ protected:
     }
 
     static void expectFilePairsUpTo(int last) {
-        for (int n = NormalPair; n <= last; ++n) EXPECT_EQ(pair(n), FilePairs[n - 1]) << "pair " << n;
+        for (int n = NormalPair; n <= last; ++n)
+            EXPECT_EQ(pair(n), FilePairs[n - 1]) << "pair " << n;
     }
 
     CursesScreen screen;

@@ -132,8 +132,8 @@ PipedResult runPiped(const PipedRun& run, std::chrono::milliseconds timeout) {
     // blocks the reading of the program's output.
     fcntl(pipes[0][1], F_SETFL, O_NONBLOCK);
     PipedResult result{-1, "", ""};
-    bool ended = exchange(run, child, pipes[0][1], pipes[1][0], pipes[2][0], result,
-                          Clock::now() + timeout);
+    bool ended =
+        exchange(run, child, pipes[0][1], pipes[1][0], pipes[2][0], result, Clock::now() + timeout);
     if (!ended) kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);
