@@ -10,22 +10,23 @@
 #include <cstring>
 #include <string>
 
+#include "author/game_check.h"
+#include "author/replay.h"
+#include "author/world_map.h"
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
 #include "shell/command_line.h"
 #include "shell/installed_games.h"
-#include "shell/replay.h"
+#include "ui/json_mode.h"
 #include "ui/line_mode.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"
 #include "ui/verb_menu.h"
 #include "world/config.h"
 #include "world/cp866.h"
-#include "world/game_check.h"
 #include "world/scene_file.h"
 #include "world/verb_file.h"
 #include "world/world.h"
-#include "world/world_map.h"
 
 namespace {
 
@@ -70,7 +71,7 @@ void playGame() {
     showOpening();
     while (playCommand()) {
     }
-    gameOutput.sayGoodbye("Пока!"_cp);
+    sayGoodbye("Пока!"_cp);
 }
 
 int endScreen(ExitStatus status) {
@@ -148,6 +149,20 @@ int playPlain(const Options& options) {
     return playInLines(stdin, stdout, options.russianLayout, false);
 }
 
+// A program drives the game through JSON lines on standard input and output.
+int playInJson() {
+#ifdef __EMSCRIPTEN__
+    // The page lays the game out itself; no program drives it through JSON.
+    return BadUsage;
+#else
+    readConfiguration();
+    useJsonOutput(stdin, stdout);
+    if (!loadGameFiles()) return endWithoutScenes();
+    playGame();
+    return NormalExit;
+#endif
+}
+
 // The author's tools: they read the game's files and write UTF-8 on standard
 // output; a folder that cannot be read is a usage error.
 int runTool(const Options& options) {
@@ -206,6 +221,7 @@ int runProgram(int argc, char** argv) {
     }
     if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
     if (options.task != Task::Play) return runTool(options);
+    if (options.json) return playInJson();
     if (options.plain) return playPlain(options);
     return playOnScreen(options);
 }
