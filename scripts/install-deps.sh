@@ -6,7 +6,7 @@ set -eu
 packages="cmake make g++ pkg-config libncurses-dev nlohmann-json3-dev"
 for option in "$@"; do
   case "$option" in
-    --tests) packages="$packages libgtest-dev libbenchmark-dev libvterm-dev clang libclang-rt-14-dev graphviz groff-base" ;;
+    --tests) packages="$packages libgtest-dev libbenchmark-dev libvterm-dev clang libclang-rt-14-dev graphviz groff-base man-db" ;;
     --web) packages="$packages emscripten python3 chromium chromium-driver python3-selenium" ;;
     *) echo "install-deps.sh: unknown option $option" >&2; exit 2 ;;
   esac

@@ -3,6 +3,9 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <string>
+
+#include "shell/installed_games.h"
 
 namespace {
 
@@ -122,6 +125,8 @@ void printUsage() {
         "game has errors; with --replay, 1 when the walkthrough fails and 2 when it\n"
         "cannot be read.\n",
         stdout);
+    std::string games = describeInstalledGames();
+    if (!games.empty()) std::printf("\nThe installed games are in %s.\n", games.c_str());
 }
 
 void printVersion() {
