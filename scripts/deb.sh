@@ -147,6 +147,10 @@ check_package() {
   echo "removed; nothing left. Checked in $(($(date +%s) - started)) s"
 }
 
+if [ "${1:-}" = --check ] && [ "$(id -u)" != 0 ]; then
+  echo "deb.sh: --check installs the package into this machine: run it as root" >&2
+  exit 1
+fi
 started=$(date +%s)
 work=$(mktemp -d)
 trap clean_up EXIT
