@@ -44,7 +44,7 @@ replay_as_player() {
   fi
   # shellcheck disable=SC2254 # $3 is a pattern
   case "$result" in
-    $3) echo "  $1: $result" ;;
+    $3) echo "  ${1##*/}: $result" ;;
     *) fail "replay of $1: $result" ;;
   esac
 }
@@ -87,8 +87,9 @@ lint_package() {
     env -i PATH=/usr/bin:/bin HOME=/nonexistent TMPDIR=/tmp lintian $options "$work/lint/${1##*/}"
 }
 
-# Installs the package $1, plays it as a player (the demo through the
-# walkthrough $2), removes it; fails on anything missing or left behind.
+# Installs the package $1 of version $3, plays it as a player (the demo
+# through the walkthrough $2), removes it; fails on anything missing or left
+# behind.
 check_package() {
   deb=$1
   if dpkg-query -W -f '${db:Status-Abbrev}' mwk 2>/dev/null | grep -q '^.i'; then
@@ -124,6 +125,8 @@ check_package() {
   dpkg -i "$deb" >"$work/dpkg.log" 2>&1 || { cat "$work/dpkg.log"; exit 1; }
   echo "installed; played as nobody:"
   [ "$(as_player sh -c 'command -v mwk')" = /usr/games/mwk ] || fail "mwk is not on a player's PATH"
+  line=$(as_player mwk --version | head -n 1)
+  [ "$line" = "mwk $3" ] || fail "the installed mwk --version says \"$line\", not mwk $3"
   as_player man -w 6 mwk >/dev/null 2>&1 || fail "man 6 mwk finds no page"
   replay_as_player "$2" /usr/share/games/mwk/demo "PASS: * commands, score 100"
   # A player's save goes to the player's own folder, never into the game's.
@@ -193,4 +196,4 @@ lint_package "$out/mwk_${version}_${arch}.changes" || {
   exit 1
 }
 echo "built $deb: $(wc -c <"$deb") bytes in $(($(date +%s) - started)) s"
-if [ "${1:-}" = --check ]; then check_package "$deb" "$walkthrough"; fi
+if [ "${1:-}" = --check ]; then check_package "$deb" "$walkthrough" "$version"; fi
