@@ -26,11 +26,16 @@ fail() {
   failed=1
 }
 
-# Runs a command as the unprivileged user nobody, in the folder $home, which
-# is nobody's HOME, with a player's PATH (which holds /usr/games).
+# Runs a command as the unprivileged user nobody, in an empty environment
+# but for the VAR=VALUE words given first.
+as_nobody() {
+  setpriv --reuid=nobody --regid=nogroup --clear-groups env -i "$@"
+}
+
+# Runs a command as nobody playing, in the folder $home, which is the
+# player's HOME, with a player's PATH (which holds /usr/games).
 as_player() {
-  (cd "$home" && setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env -i HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games LANG=C.UTF-8 "$@")
+  (cd "$home" && as_nobody HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games LANG=C.UTF-8 "$@")
 }
 
 # Replays the walkthrough $1 as the player on the installed game $2; it must
@@ -83,8 +88,7 @@ lint_package() {
   done
   chmod -R a+rX "$work/lint"
   # shellcheck disable=SC2086
-  setpriv --reuid=nobody --regid=nogroup --clear-groups \
-    env -i PATH=/usr/bin:/bin HOME=/nonexistent TMPDIR=/tmp lintian $options "$work/lint/${1##*/}"
+  as_nobody PATH=/usr/bin:/bin HOME=/nonexistent TMPDIR=/tmp lintian $options "$work/lint/${1##*/}"
 }
 
 # Installs the package $1 of version $3, plays it as a player (the demo
