@@ -96,6 +96,9 @@ lint_package() {
 # behind.
 check_package() {
   deb=$1
+  # Another check of this machine's package waits here for this one to end.
+  exec 9>/run/lock/mwk-deb-check.lock
+  flock 9
   if dpkg-query -W -f '${db:Status-Abbrev}' mwk 2>/dev/null | grep -q '^.i'; then
     echo "deb.sh: mwk is installed already; --check installs and removes it, so remove it first" >&2
     exit 1
