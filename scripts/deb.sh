@@ -33,9 +33,10 @@ as_nobody() {
 }
 
 # Runs a command as nobody playing, in the folder $home, which is the
-# player's HOME, with a player's PATH (which holds /usr/games).
+# player's HOME, with the system's part of a player's PATH, /usr/games
+# included (a copy of mwk in /usr/local/bin is not the package's).
 as_player() {
-  (cd "$home" && as_nobody HOME="$home" PATH=/usr/local/bin:/usr/bin:/bin:/usr/games LANG=C.UTF-8 "$@")
+  (cd "$home" && as_nobody HOME="$home" PATH=/usr/bin:/bin:/usr/games LANG=C.UTF-8 "$@")
 }
 
 # Replays the walkthrough $1 as the player on the installed game $2; it must
