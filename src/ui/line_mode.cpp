@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int LineSize = 1024;  // a typed line; the rest of a longer one is dropped
-constexpr int LineWidth = AreaColumns;  // a printed line breaks at a space before this column
+constexpr int LineWidth = ScreenWidth;  // a printed line breaks at a space before this column
 constexpr int TextColumn = 2;           // descriptions and action texts start indented
 
 // The line mode's state.
@@ -123,8 +123,9 @@ void promptForCommand() {
 // ---- Reading ----
 
 // Reads one line into `line`, its line break removed; false at the end of
-// the input.
+// the input, or once an interrupt came (a read it cut short fails too).
 bool readLine(char* line) {
+    if (interruptPending()) return false;
     if (lines.markingReads) std::fprintf(lines.output, "%c%d\n", ReadMarker, game.score);
     if (std::fgets(line, LineSize, lines.input) == nullptr) return false;
     std::size_t length = std::strlen(line);
