@@ -27,7 +27,9 @@ SITE = ROOT / "build-web"
 AXE = ROOT / "web" / "node_modules" / "axe-core" / "axe.min.js"
 # "3 -1 7 1": the exits of scene 2; a 7 typed after "3 -1 " sends the exit
 # north to scene 77, which the game lacks.
-MISTAKE_LINE, MISTAKE_COLUMN = 56, 6
+DEMO_SCENES = (ROOT / "games" / "demo" / "scenes.dat").read_text(encoding="utf-8")
+MISTAKE_LINE = DEMO_SCENES.split("\n").index("3 -1 7 1") + 1
+MISTAKE_COLUMN = 6
 # At most 30 letters: it stands where the game shows a 30-letter title.
 HOSTILE = "<img src=x onerror=mwkRan=1>"
 HOSTILE_COMMENT = "</script><img src=x onerror=mwkRan=2> <!-- \"'"
@@ -315,7 +317,7 @@ class ReleasedGame(web_test.PageTest):
         self.assertLessEqual(self.released.stat().st_size, 300 * 1024)
         self.open()
         self.assertEqual(self.browser.driver.title, "Огонь на Чаячьем")
-        self.play("demo_walkthrough.txt")
+        self.play("games/demo/walkthrough.txt")
         # Its saves are kept under the game's own identifier.
         databases = self.browser.driver.execute_async_script(
             "const done = arguments[arguments.length - 1];"
