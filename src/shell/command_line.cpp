@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr const char* Version = "1.0.0";
-
 enum LongOnly : int {
     PlainOption = 1000,
     JsonOption,
@@ -130,10 +128,10 @@ void printUsage() {
 }
 
 void printVersion() {
-    std::printf("mwk %s\n", Version);
-    std::fputs(
-        "Copyright (c) 2026 the mwk authors.\n"
-        "Free software under the MIT licence (the file LICENSE): you may use, copy,\n"
-        "change and share it; there is NO WARRANTY.\n",
-        stdout);
+    std::fputs("mwk " MWK_VERSION
+               "\n"
+               "Copyright (c) 2026 the mwk authors.\n"
+               "Free software under the MIT licence: you may use, copy, change and share\n"
+               "it, keeping the copyright notice; there is NO WARRANTY.\n",
+               stdout);
 }

@@ -80,7 +80,7 @@ TEST(CommandLine, VersionIsTheNameAndTheNumberThenTheLicence) {
         PipedResult result = folders.run({option});
         SCOPED_TRACE(describe({option}, result));
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(linesOf(result.output).at(0), "mwk 1.0.0");
+        EXPECT_EQ(linesOf(result.output).at(0), "mwk " MWK_VERSION);
         EXPECT_NE(result.output.find("the mwk authors"), std::string::npos);
         EXPECT_NE(result.output.find("MIT licence"), std::string::npos);
         EXPECT_EQ(result.errors, "");
