@@ -55,13 +55,7 @@ TEST(LineMode, LocaleWithoutCyrillicFallsBackToUtf8) {
 // bytes a terminal would act on.
 TEST(LineMode, MarkedWordsAndControlBytesBecomePlainCharacters) {
     TempWorkDir dir;
-    dir.write("verbs.dat", "Глаголы\n& идти 2 1 3 3 - на #\n");
-    dir.writeBytes("scenes.dat", toCp866("Мир\n& Мир / Проба / -1 -1 -1 -1\n0 x x x x /\n"
-                                         "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"
-                                         "& Комната / Вы в *пустой* комнате: ") +
-                                     "\x01 \x1b[2J \x07\x7f /" +
-                                     toCp866(" -1 -1 -1 -1\n0 x x x x /\n"
-                                             "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"));
+    writeMarkedWorld(dir);
     PipedResult result = runPiped({{"--plain"}, "", dir.path(), {}, ""});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.output.find("  Вы в пустой комнате: ☺ ←[2J •⌂\n"), std::string::npos)
@@ -96,14 +90,6 @@ size_t charactersOf(const std::string& line) {
     size_t count = 0;
     for (unsigned char byte : line) count += (byte & 0xC0) != 0x80;
     return count;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    return lines;
 }
 
 // The line mode lays the lines out itself: the heading without its marks,
