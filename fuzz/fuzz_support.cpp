@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "world/config.h"
 #include "world/scene_file.h"
 #include "world/verb_file.h"
 #include "world/world.h"
@@ -166,6 +167,18 @@ void loadDemoWorld() {
     resetGameState();
     loadVerbs();
     if (loadScenes() == SceneFileMissing || game.sceneCount < 2) giveUp("demo scenes");
+}
+
+void loadDemoGame() {
+    copyDemoFile("mwk.cfg");
+    readConfiguration();
+    loadDemoWorld();
+    rememberWorld();
+}
+
+void startFromDemoGame() {
+    restoreWorld();
+    std::remove("save.dat");
 }
 
 void rememberWorld() {

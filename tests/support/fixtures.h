@@ -15,6 +15,10 @@ std::string toUtf8(const std::string& cp866);
 extern const char* const EmptyRoomVerbs;
 extern const char* const EmptyRoomScenes;
 
+// The lines of a text, without their line breaks; a last line without one
+// counts too.
+std::vector<std::string> linesOf(const std::string& text);
+
 // The names in a folder, sorted.
 std::vector<std::string> folderEntries(const std::string& folder);
 
@@ -40,6 +44,11 @@ private:
     std::string path_;
     std::string previous_;
 };
+
+// A one-room world whose texts carry marks and control bytes: the subtitle
+// "Игра *для* проверки", the room "Вы в *пустой* комнате: " followed by the
+// bytes 0x01, space, ESC "[2J", space, 0x07 and 0x7F.
+void writeMarkedWorld(const TempWorkDir& dir);
 
 // Copies the demo game's files, as the build made them, into the folder.
 void copyDemoGame(const TempWorkDir& dir);
