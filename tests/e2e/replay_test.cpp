@@ -136,8 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "w.txt:8: must not show \"металлическое\"", "Вы подняли камень."},
         ReplayCase{"WrongStatus", edit(Passing, "= 0\n", "= 1\n"), 1,
                    "w.txt:17: expected status 1, the game ended with status 0", ""},
-        ReplayCase{"AfterTheEnd", Passing + "> взять камень\nВы подняли камень.\n", 1,
-                   "w.txt:19: expected \"Вы подняли камень.\"", "(no reply: the game had ended)"},
+        ReplayCase{"AfterTheEnd", edit(Passing, "= 0\n", "> взять камень\nВы подняли камень.\n"), 1,
+                   "w.txt:18: expected \"Вы подняли камень.\"", "(no reply: the game had ended)"},
+        ReplayCase{"ACommandAfterTheStatus", Passing + "> взять камень\n", 2,
+                   "mwk: w.txt:18: a line to type after the game has ended (its status is at "
+                   "line 17); put the status last",
+                   ""},
+        // A command typed where the game asks a question is taken as no answer.
+        ReplayCase{"AQuestionLeftUnanswered", edit(Passing, "! n\n", "> осмотреться\n"), 1,
+                   "w.txt:15: expected \"Пока!\"",
+                   "(no reply: the game is asking «Начать сначала? y/n»; answer it with a line "
+                   "'! y' or '! n')"},
+        ReplayCase{"MarksWithoutTheirSpace",
+                   edit(edit(Passing, "> прыгать\n", ">прыгать\n"), "! n\n", "!n\n"), 0,
+                   "PASS: 3 commands, score 10", ""},
         ReplayCase{"CrLfAndByteOrderMark", "\xEF\xBB\xBFПроба\r\n> взять камень\r\nсчет +5\r\n", 0,
                    "PASS: 1 commands, score 5", ""},
         ReplayCase{"StatusNotANumber", edit(Passing, "= 0\n", "= ноль\n"), 2,

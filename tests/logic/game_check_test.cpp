@@ -227,6 +227,75 @@ const BrokenGame brokenGames[] = {
      "scenes.dat:9:7: error: character U+2014 is not in CP866; the game shows '?'"},
     {"a name form outside the four", edit(Verbs, "1 1 3 3 - #", "1 1 7 3 - #"), Scenes, Config,
      "verbs.dat:3:3: error: verb 'взять': name form 7 is not 0 to 3; its object shows as '?\?\?'"},
+    // Silent traps: the game reads them, and they quietly do what was not meant.
+    {"two actions with one number", Verbs, edit(Scenes, " 0 5 2\n", " 0 5 1\n"), Config,
+     "scenes.dat:15:46: warning: action number 1 is given before, at line 13: conditions and "
+     "effects reach only the last of them; give each action its own number"},
+    {"fewer words to match than the verb has", Verbs, edit(Scenes, "1 1 1 1 -", "1 0 1 1 -"),
+     Config,
+     "scenes.dat:13:3: warning: the action compares 0 words after the verb, and verb 'взять' has "
+     "1: with 0, 'взять' alone runs it; give it 1"},
+    {"more words to match than the verb has", Verbs, edit(Scenes, "1 1 1 1 -", "1 2 1 1 -"), Config,
+     "scenes.dat:13:3: warning: the action compares 2 words after the verb, and verb 'взять' has "
+     "1: with 2, 'взять камень' runs it only with no word after it; give it 1"},
+    {"an end of the game that names a scene", Verbs,
+     edit(Scenes, "- 0 0 0 - 1 1 0 0", "- -1 1 -1 0 0 0 - 1 1 0 0"), Config,
+     "scenes.dat:13:19: warning: '-1 1 -1' ends the game; to end it write -1 0 -1, and to set the "
+     "state of object 1 give it a state other than -1"},
+    {"a score of six digits", Verbs, edit(Scenes, "0 5 1\nВы взяли", "0 123456 1\nВы взяли"),
+     Config,
+     "scenes.dat:13:37: warning: the score 123456 is over five digits; keep each action's score "
+     "within 99999"},
+    {"a condition on a state no run gives", Verbs,
+     edit(Scenes, "- 1 1 1 0 0 0 -", "- 1 1 2 0 0 0 -"), Config,
+     "scenes.dat:15:16: error: the condition asks for state 2 of action 1 of scene 1, which it "
+     "never has: it starts in state 0, is in state 1 after it runs, and no effect gives it 2"},
+    {"a condition on the state a repeatable action leaves", Verbs,
+     edit(Scenes, "- 1 1 0 0 0 5 1", "- 1 1 0 0 2 5 1"), Config,
+     "scenes.dat:15:16: error: the condition asks for state 1 of action 1 of scene 1, which it "
+     "never has: it starts in state 2, is in state 3 after it runs, and no effect gives it 1"},
+    {"a start object scene 0 lacks", Verbs, edit(Scenes, "- 1 1 0 0 0 5 1", "- 3 0 0 0 0 5 1"),
+     Config,
+     "scenes.dat:13:27: error: scene 0 has no object 3: '3 0' takes away a thing carried from the "
+     "start, counted in scene 0's objects"},
+    {"taking away what no action gives", Verbs,
+     edit(Scenes, "- 0 0 0 - 0 0 0 5 2", "- 0 0 0 - 2 -1 0 0 0 5 2"), Config,
+     "scenes.dat:15:38: warning: the change takes away object 2 of scene 1, which no action gives "
+     "('2 1'), so the player never has it to lose"},
+    {"a highlight left open", Verbs, edit(Scenes, "Вы взяли камень.", "Вы взяли *камень."), Config,
+     "scenes.dat:14:1: warning: the text holds an odd number of '*', so the rest of it stays "
+     "highlighted; close the highlighted words with a second '*'"},
+    {"a verb name no action's copy holds", edit(Verbs, "& взять", "& " + std::string(80, 'a')),
+     Scenes, Config,
+     "verbs.dat:3:3: error: the verb name is 80 bytes, and an action keeps only 79 of them, so no "
+     "action of this verb can fit; make the name shorter"},
+    {"a verb name over the token's bytes", edit(Verbs, "& взять", "& " + std::string(256, 'a')),
+     Scenes, Config,
+     "verbs.dat:3:3: error: the verb name is over the 255 bytes that fit; it is cut", 2},
+    {"word wrap off", Verbs, Scenes, edit(Config, "Перенос On", "Перенос Off"),
+     "mwk.cfg:5:9: warning: word wrap is off: words will break mid-word on the screen; write 'On' "
+     "here"},
+    {"a switch where its label belongs", Verbs, Scenes, edit(Config, "Перенос On", "On"),
+     "mwk.cfg:5:1: error: 'On' stands where a label belongs: the label before it is missing, so "
+     "every later value is shifted; write a label word before it"},
+    // A forgotten "/" and what is found where it was forgotten.
+    {"a description without its '/'", Verbs, edit(Scenes, "Здесь камень. /", "Здесь камень."),
+     Config,
+     "scenes.dat:6:13: error: the text that starts here runs on for 4 lines: is its closing '/' "
+     "missing?"},
+    {"an object's description without its '/'", Verbs,
+     edit(Scenes, "Серый камень. /", "Серый камень."), Config,
+     "scenes.dat:9:1: error: the text that starts here runs on for 3 lines: is its closing '/' "
+     "missing?"},
+    {"an '&' inside a text", Verbs, edit(Scenes, "Вы взяли камень.", "Вы взяли & камень."), Config,
+     "scenes.dat:14:10: error: '&' inside the action's text: is its closing '/' missing before it? "
+     "A text cannot hold '&'"},
+    {"an action given verb 0", Verbs,
+     edit(Scenes, "2 3 1 2 1001 - 1 1 1 0 0 0 - 0 0 0 - 0 0 0 5 2",
+          "0 1 1 1 - 0 0 0 - 0 0 0 - 0 0 0 5 2"),
+     Config,
+     "scenes.dat:15:1: error: this action has verb 0, which closes the scene's action list: the "
+     "actions after it are not read; verb 0 carries no action, so give it another verb"},
     // What players will trip on.
     {"two verbs alike in three letters", edit(Verbs, "положить", "взятие"), Scenes, Config,
      "verbs.dat:4:3: warning: verbs 'взять' and 'взятие' share their first three letters; typed "
@@ -259,7 +328,10 @@ const BrokenGame brokenGames[] = {
 TEST_F(GameCheck, EachMistakeGivesItsOneLine) {
     for (const BrokenGame& game : brokenGames) {
         Checked checked = check(dir, game.verbs, game.scenes, game.config);
-        ASSERT_FALSE(checked.lines.empty()) << game.mistake;
+        if (checked.lines.empty()) {
+            ADD_FAILURE() << game.mistake << ": no line";
+            continue;
+        }
         EXPECT_EQ(checked.lines[0], game.line) << game.mistake;
         EXPECT_EQ(checked.lines.size(), game.lineCount) << game.mistake << ":\n"
                                                         << joined(checked.lines).substr(0, 1000);
