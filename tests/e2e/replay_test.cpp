@@ -8,40 +8,16 @@
 #include <ostream>
 #include <string>
 
+#include "support/fixture_games.h"
 #include "support/fixtures.h"
 
 namespace {
 
-const std::string Verbs =
-    "Глаголы\n"
-    "& идти 2 1 3 3 - на #\n"
-    "& взять 1 1 3 3 - #\n"
-    "& бросить 1 1 3 3 - #\n";
-
 // One room with a stone: taking it scores 5, throwing it once taken scores 5
 // and ends the game. The first text is longer than a row, so it wraps.
-const std::string Scenes =
-    "Проба\n"
-    "& Проба / Возьмите камень и бросьте его. /\n"
-    "-1 -1 -1 -1\n"
-    "0 x x x x /\n"
-    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"
-    "& Комната /\n"
-    "Вы в пустой комнате. На полу лежит камень. /\n"
-    "-1 -1 -1 -1\n"
-    "1 камень камнем камню камень\n"
-    "Обычный серый камень. /\n"
-    "0 x x x x /\n"
-    "1 1 1 1 - 0 0 0 - 0 0 0 - 1 1 0 0 0 5 1\n"
-    "Вы подняли камень. Он тяжелее, чем кажется: внутри, должно быть, спрятано\n"
-    "что-то металлическое, а может быть, и нет. /\n"
-    "2 1 1 1 - 1 1 1 0 0 0 - -1 0 -1 0 0 0 - 0 0 0 5 2\n"
-    "Вы бросили камень. /\n"
-    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";
-
-const std::string Config =
-    "Цвета\n900 880 780 60 90 240\n1000 780 200 60 90 240\n550 1000 600 60 90 240\n"
-    "Перенос On\nОтвет Не понимаю. /\nРежим Casual\n";
+const std::string& Verbs = StoneGameVerbs;
+const std::string& Scenes = StoneGameScenes;
+const std::string& Config = StoneGameConfig;
 
 struct Finished {
     int status;          // the program's exit status; -1 when it did not exit

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fixture_games.h"
 #include "support/fixtures.h"
 #include "world/world.h"
 
@@ -67,12 +68,18 @@ struct Checked {
     CheckResult result;
 };
 
+// Stands for a game without mwk.cfg.
+const std::string NoConfig = "(none)";
+
 // Writes the game's files as they are (UTF-8) and checks it.
 Checked check(const TempWorkDir& dir, const std::string& verbs, const std::string& scenes,
               const std::string& config = Config, const char* displayDir = "") {
     dir.writeBytes("verbs.dat", verbs);
     dir.writeBytes("scenes.dat", scenes);
-    dir.writeBytes("mwk.cfg", config);
+    if (config == NoConfig)
+        std::remove("mwk.cfg");
+    else
+        dir.writeBytes("mwk.cfg", config);
     char* text = nullptr;
     size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
@@ -390,6 +397,113 @@ TEST_F(GameCheck, WithoutScenesTheFolderIsUnreadable) {
     std::FILE* out = std::tmpfile();
     EXPECT_EQ(checkGame("", out), CheckUnreadable);
     std::fclose(out);
+}
+
+// A game without mwk.cfg plays with neither word wrap nor a default reply.
+TEST_F(GameCheck, AMissingConfigurationIsAWarning) {
+    Checked checked = check(dir, Verbs, Scenes, NoConfig);
+    EXPECT_EQ(joined(checked.lines),
+              "mwk.cfg: warning: the game has no mwk.cfg: words will break mid-word on the "
+              "screen, commands nothing answers get no reply, and the game runs in casual mode; "
+              "copy the starter's mwk.cfg\n");
+    EXPECT_EQ(checked.encodings, "verbs.dat: UTF-8, scenes.dat: UTF-8, mwk.cfg: missing");
+    EXPECT_EQ(checked.result, CheckClean);
+}
+
+// The games the end-to-end tests play are games an author could write: none
+// of them holds an error.
+TEST_F(GameCheck, TheTestsGamesHoldNoError) {
+    struct Game {
+        const char* name;
+        std::string verbs, scenes, config;
+    };
+    const Game games[] = {
+        {"empty room", EmptyRoomVerbs, EmptyRoomScenes, NoConfig},
+        {"keyboard", KeyboardGameVerbs, KeyboardGameScenes, NoConfig},
+        {"escape", EscapeGameVerbs, EscapeGameScenes, NoConfig},
+        {"corridor", CorridorGameVerbs, CorridorGameScenes, NoConfig},
+        {"stone", StoneGameVerbs, StoneGameScenes, StoneGameConfig},
+    };
+    for (const Game& game : games) {
+        Checked checked = check(dir, toCp866(game.verbs), toCp866(game.scenes),
+                                game.config == NoConfig ? NoConfig : toCp866(game.config));
+        EXPECT_EQ(checked.result, CheckClean) << game.name << ":\n" << joined(checked.lines);
+        EXPECT_EQ(checked.encodings.find("UTF-8"), std::string::npos) << game.name;
+    }
+}
+
+// Which encoding a file is in: UTF-8, CP866, or another Cyrillic one that
+// the game cannot read, found from the text itself.
+class Encodings : public GameCheck {
+protected:
+    // The demo's file as the build copied it (UTF-8).
+    static std::string demoFile(const char* name) {
+        std::ifstream in(std::string(MWK_GAMES_DIR) + "/demo/" + name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+};
+
+TEST_F(Encodings, TheDemoInCp866ChecksCleanAndIsSaidToBeCp866) {
+    Checked checked = check(dir, toCp866(demoFile("verbs.dat")), toCp866(demoFile("scenes.dat")),
+                            toCp866(demoFile("mwk.cfg")));
+    EXPECT_EQ(joined(checked.lines), "");
+    EXPECT_EQ(checked.encodings, "verbs.dat: CP866, scenes.dat: CP866, mwk.cfg: CP866");
+    EXPECT_EQ(checked.result, CheckClean);
+}
+
+TEST_F(Encodings, TheDemoAsItShipsIsSaidToBeUtf8) {
+    Checked checked =
+        check(dir, demoFile("verbs.dat"), demoFile("scenes.dat"), demoFile("mwk.cfg"));
+    EXPECT_EQ(checked.encodings, "verbs.dat: UTF-8, scenes.dat: UTF-8, mwk.cfg: UTF-8");
+}
+
+TEST_F(Encodings, RussianTextInCp1251OrKoi8rIsNamedWithHowToSaveItAsUtf8) {
+    struct Case {
+        const char* encoding;
+        const char* file;  // the demo's file written in that encoding
+    };
+    for (Case c : {Case{"CP1251", "verbs.dat"}, Case{"KOI8-R", "verbs.dat"},
+                   Case{"CP1251", "scenes.dat"}, Case{"KOI8-R", "scenes.dat"}}) {
+        std::string files[] = {demoFile("verbs.dat"), demoFile("scenes.dat")};
+        std::string& wrong = std::string(c.file) == "verbs.dat" ? files[0] : files[1];
+        wrong = fromUtf8(wrong, c.encoding);
+        Checked checked = check(dir, files[0], files[1], demoFile("mwk.cfg"));
+        ASSERT_FALSE(checked.lines.empty()) << c.encoding << " " << c.file;
+        EXPECT_EQ(checked.lines[0],
+                  std::string(c.file) + ": error: the file looks like " + c.encoding +
+                      ", which the game does not read: its letters would show as box drawing "
+                      "and signs; save it as UTF-8 (in an editor, or with iconv -f " +
+                      c.encoding + " -t UTF-8)")
+            << c.file;
+        EXPECT_EQ(checked.result, CheckErrors);
+    }
+}
+
+TEST_F(Encodings, AUtf8FileWithAStrayByteIsReportedAtThatByte) {
+    Checked checked = check(dir, Verbs, edit(Scenes, "Серый камень.", "Серый \xAD камень."));
+    ASSERT_FALSE(checked.lines.empty());
+    EXPECT_EQ(checked.lines[0],
+              "scenes.dat:9:7: error: not valid UTF-8 here, so the whole file is read as CP866; "
+              "make this character UTF-8 (or save the file as UTF-8 again)");
+    EXPECT_EQ(checked.encodings, "verbs.dat: UTF-8, scenes.dat: CP866, mwk.cfg: UTF-8");
+}
+
+// Columns count characters as an editor shows them: a Cyrillic letter is
+// one column in a UTF-8 file as in a CP866 one.
+TEST_F(Encodings, ColumnsCountCharactersInEitherEncoding) {
+    std::string scenes = edit(Scenes, "2 -1 -1 -1", "2 -1 Ж -1");
+    for (bool utf8 : {true, false}) {
+        Checked checked = check(dir, utf8 ? Verbs : toCp866(Verbs), utf8 ? scenes : toCp866(scenes),
+                                utf8 ? Config : toCp866(Config));
+        EXPECT_EQ(joined(checked.lines),
+                  "scenes.dat:7:6: error: expected the exit north (a number), found 'Ж'\n")
+            << utf8;
+    }
+    Checked checked = check(dir, Verbs, edit(Scenes, "Серый камень.", "Серый — камень."));
+    EXPECT_EQ(joined(checked.lines),
+              "scenes.dat:9:7: error: character U+2014 is not in CP866; the game shows '?'\n");
 }
 
 // The games that ship check clean, and the demo quickly.
