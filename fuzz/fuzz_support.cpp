@@ -29,8 +29,8 @@ std::string scratchDirectory;
 GameState rememberedWorld;
 
 // Files the targets and the game write into the working directory.
-const char* const ScratchFiles[] = {"verbs.dat", "scenes.dat", "mwk.cfg", "save.dat",
-                                    "save.dat.pending"};
+const char* const ScratchFiles[] = {"verbs.dat", "scenes.dat",       "mwk.cfg",
+                                    "save.dat",  "save.dat.pending", "walkthrough.txt"};
 
 std::string startDirectory;
 

@@ -34,6 +34,10 @@ std::string toCp866(const std::string& utf8) {
     return convert(utf8, "UTF-8", "CP866");
 }
 
+std::string fromUtf8(const std::string& utf8, const char* encoding) {
+    return convert(utf8, "UTF-8", encoding);
+}
+
 std::string toUtf8(const std::string& cp866) {
     return convert(cp866, "CP866", "UTF-8");
 }

@@ -9,6 +9,9 @@
 std::string toCp866(const std::string& utf8);
 std::string toUtf8(const std::string& cp866);
 
+// The bytes of a UTF-8 text in `encoding` ("CP1251", "KOI8-R"...).
+std::string fromUtf8(const std::string& utf8, const char* encoding);
+
 // The smallest game, as UTF-8 file texts: two verbs and one empty room. The
 // title "Маленький мир " (14 bytes) centres at column 33, the subtitle
 // "Проба " (6 bytes) at column 37; the room has no objects and no actions.
