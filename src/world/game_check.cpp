@@ -682,7 +682,8 @@ void checkConfig() {
             if (length >= 200)
                 report(Error, at, "the default reply is over the 199 bytes that fit; it is cut");
             else if (length - 1 > ScreenWidth)
-                report(Warning, at, "the default reply is over a row of %d characters", ScreenWidth);
+                report(Warning, at, "the default reply is over a row of %d characters",
+                       ScreenWidth);
             if (labelledWord(reader, word)) checkSwitch(reader, word, "Casual");
         }
     }

@@ -24,7 +24,8 @@ void forEachExitEffect(Visit visit) {
         for (int p = 0; p + 1 < inUse(scene.actionCount, MaxActions); ++p)
             for (const Effect& effect : scene.actions[p].effects) {
                 if (effect.kind == 0) break;
-                if (classifyEffect(effect) == EffectKind::SetExit) visit(s, scene.actions[p], effect);
+                if (classifyEffect(effect) == EffectKind::SetExit)
+                    visit(s, scene.actions[p], effect);
             }
     }
 }
@@ -50,8 +51,9 @@ void markReachable(bool (&reached)[MaxScenes]) {
         };
         for (int s = 1; s < inUse(game.sceneCount, MaxScenes); ++s)
             for (int d = 0; d < DirectionCount; ++d) reach(s, exitOf(game.scenes[s], d));
-        forEachExitEffect(
-            [&](int, const Action&, const Effect& effect) { reach(exitEffectScene(effect), effect.a); });
+        forEachExitEffect([&](int, const Action&, const Effect& effect) {
+            reach(exitEffectScene(effect), effect.a);
+        });
     }
 }
 
@@ -121,7 +123,8 @@ void writeExitEffects(std::FILE* out) {
         bool opens = isPlace(effect.a);
         if (!opens && effect.a != -1) return;
         std::fprintf(out, "  s%d -> s%d [style=dashed, label=\"%s%s: ", from,
-                     opens ? effect.a : from, Directions[effect.b].nameUtf8, opens ? "" : " закрывает");
+                     opens ? effect.a : from, Directions[effect.b].nameUtf8,
+                     opens ? "" : " закрывает");
         writeActionName(action, out);
         std::fputs("\"];\n", out);
     });
