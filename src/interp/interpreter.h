@@ -10,6 +10,6 @@ int interpretCommand(InputWords& input);
 // describes it.
 void showOpening();
 
-// One cycle of play: reads a command line through the front end, carries it
-// out and lets the front end catch up. False when the game must end.
+// One cycle of play: reads a command line through the front end and carries
+// it out. False when the game must end.
 bool playCommand();

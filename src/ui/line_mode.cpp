@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int LineSize = 1024;  // a typed line; the rest of a longer one is dropped
+constexpr int LineSize = 1024;          // a typed line; the rest of a longer one is dropped
 constexpr int LineWidth = ScreenWidth;  // a printed line breaks at a space before this column
 constexpr int TextColumn = 2;           // descriptions and action texts start indented
 
@@ -253,7 +253,7 @@ void useLineOutput(std::FILE* in, std::FILE* out) {
     // The locale's character set where it shows Cyrillic (C.UTF-8 where the
     // environment's does not); UTF-8 by hand where no locale does.
     lines.encodeAsUtf8 = chooseCharset() == ByteCharset;
-    gameOutput = {showLine,          dropEcho,           askInLines,
+    gameOutput = {showLine,           dropEcho,           askInLines,
                   readCommandInLines, showHeadingInLines, sayGoodbyeInLines};
 }
 

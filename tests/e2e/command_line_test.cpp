@@ -56,9 +56,8 @@ TEST(CommandLine, HelpShowsTheUsageAndEveryOptionOnStandardOutput) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.errors, "");
         EXPECT_EQ(linesOf(result.output).at(0), UsageLine);
-        for (const char* option :
-             {"--plain", "--json", "--russian-layout", "--check", "--map", "-h, --help",
-              "-V, --version"})
+        for (const char* option : {"--plain", "--json", "--russian-layout", "--check", "--map",
+                                   "-h, --help", "-V, --version"})
             EXPECT_NE(result.output.find(option), std::string::npos) << option;
         EXPECT_EQ(result.output.find("Маленький мир"), std::string::npos);  // no game played
     }

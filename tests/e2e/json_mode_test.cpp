@@ -52,8 +52,9 @@ TEST(JsonMode, TheOpeningIsTurnZeroAndEachCommandOpensTheNext) {
     EXPECT_EQ(objects[0], (json{{"type", "heading"},
                                 {"turn", 0},
                                 {"title", "Огонь на Чаячьем"},
-                                {"subtitle", "Зажгите маяк до прихода парохода. Наберите помощь. "
-                                             "Всего 100 очков."}}));
+                                {"subtitle",
+                                 "Зажгите маяк до прихода парохода. Наберите помощь. "
+                                 "Всего 100 очков."}}));
     EXPECT_EQ(objects[1]["kind"], "scene");
     EXPECT_EQ(objects[1]["highlights"][0], (json{128, 133}));  // «лодка»
     // In characters: one CP866 byte each.
@@ -80,8 +81,11 @@ TEST(JsonMode, TheOpeningIsTurnZeroAndEachCommandOpensTheNext) {
 
 // A question and the last key belong to the turn that asked for them.
 TEST(JsonMode, QuestionsAndTheLastKeyStayInTheirTurn) {
-    std::string input = command("выход") + R"({"type":"answer","yes":true})" "\n" +
-                        R"({"type":"key"})" "\n";
+    std::string input = command("выход") +
+                        R"({"type":"answer","yes":true})"
+                        "\n" +
+                        R"({"type":"key"})"
+                        "\n";
     std::vector<json> objects = playJson(input);
     ASSERT_GE(objects.size(), 5u);
     std::vector<json> tail(objects.end() - 5, objects.end());
@@ -119,7 +123,8 @@ TEST(JsonMode, AMalformedLineIsAnsweredWithAnErrorAndChangesNothing) {
     };
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad.substr(0, 60));
-        std::vector<json> objects = playJson(command("читать письмо") + bad + "\n" + command("инвентарь"));
+        std::vector<json> objects =
+            playJson(command("читать письмо") + bad + "\n" + command("инвентарь"));
         std::vector<json> errors = ofType(objects, "error");
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0]["turn"], 1);
@@ -134,13 +139,18 @@ TEST(JsonMode, AMalformedLineIsAnsweredWithAnErrorAndChangesNothing) {
 TEST(JsonMode, AnAnswerMustBeYesOrNo) {
     const std::string cases[] = {
         command("да"),
-        R"({"type":"answer"})" "\n",
-        R"({"type":"answer","yes":"y"})" "\n",
-        R"({"type":"key"})" "\n",
+        R"({"type":"answer"})"
+        "\n",
+        R"({"type":"answer","yes":"y"})"
+        "\n",
+        R"({"type":"key"})"
+        "\n",
     };
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad);
-        std::string input = command("выход") + bad + R"({"type":"answer","yes":false})" "\n" +
+        std::string input = command("выход") + bad +
+                            R"({"type":"answer","yes":false})"
+                            "\n" +
                             command("инвентарь");
         std::vector<json> objects = playJson(input);
         std::vector<json> errors = ofType(objects, "error");
