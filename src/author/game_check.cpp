@@ -11,8 +11,8 @@
 
 #include "author/check_places.h"
 #include "author/world_index.h"
-#include "ui/output.h"
 #include "world/config.h"
+#include "world/directions.h"
 #include "world/effect_kind.h"
 #include "world/glyphs.h"
 #include "world/scene_file.h"
@@ -21,8 +21,6 @@
 namespace {
 
 constexpr int MessageSize = 1024;
-constexpr int DirectionCount = 4;
-constexpr const char* DirectionNames[DirectionCount] = {"east", "west", "north", "south"};
 constexpr int32_t LargestScore = 99999;  // five digits
 
 enum Severity { Error, Warning };
@@ -532,23 +530,22 @@ void checkHighlights(const char* text, TextPosition at) {
 }
 
 void checkTitle(const Scene& scene, const ScenePlaces& at) {
-    if (shownLength(scene.name) > RowWidth)
-        report(Warning, at.name, "the title is over %d characters", RowWidth);
-    if (shownLength(scene.description) > RowWidth)
-        report(Warning, at.description, "the subtitle is over %d characters", RowWidth);
+    if (shownLength(scene.name) > ScreenWidth)
+        report(Warning, at.name, "the title is over %d characters", ScreenWidth);
+    if (shownLength(scene.description) > ScreenWidth)
+        report(Warning, at.description, "the subtitle is over %d characters", ScreenWidth);
 }
 
 void checkExits(int index, const Scene& scene, const ScenePlaces& at) {
-    const int32_t exits[DirectionCount] = {scene.exitEast, scene.exitWest, scene.exitNorth,
-                                           scene.exitSouth};
     for (int d = 0; d < DirectionCount; ++d) {
-        if (exits[d] == -1) continue;
-        if (isPlace(exits[d]))
-            run.sceneEntered[exits[d]] = true;
+        int32_t to = exitOf(scene, d);
+        if (to == -1) continue;
+        if (isPlace(to))
+            run.sceneEntered[to] = true;
         else if (index > 0)
             report(Error, at.exits[d],
                    "the exit %s leads to scene %d, which is no place of the game",
-                   DirectionNames[d], exits[d]);
+                   Directions[d].english, to);
     }
 }
 
@@ -902,8 +899,8 @@ void checkConfig() {
     if (at.wrap.line > 0 && !checkSwitchCase(run.wrapSwitch, "On", at.wrap) && !settings.wordWrap)
         report(Warning, at.wrap,
                "word wrap is off: words will break mid-word on the screen; write 'On' here");
-    if (at.reply.line > 0 && shownLength(settings.defaultReply) > RowWidth)
-        report(Warning, at.reply, "the default reply is over a row of %d characters", RowWidth);
+    if (at.reply.line > 0 && shownLength(settings.defaultReply) > ScreenWidth)
+        report(Warning, at.reply, "the default reply is over a row of %d characters", ScreenWidth);
     if (at.mode.line > 0) checkSwitchCase(run.modeSwitch, "Casual", at.mode);
 }
 

@@ -3,22 +3,15 @@
 #include <cstring>
 
 #include "author/game_check.h"
+#include "world/directions.h"
+#include "world/effect_kind.h"
 #include "world/glyphs.h"
 #include "world/scene_file.h"
 #include "world/verb_file.h"
 
 namespace {
 
-constexpr int DirectionCount = 4;
-// In the order of the exit numbers effects use: east, west, north, south.
-constexpr const char* DirectionNames[DirectionCount] = {"восток", "запад", "север", "юг"};
 constexpr int StartScene = 1;
-
-int32_t exitOf(const Scene& scene, int direction) {
-    const int32_t exits[DirectionCount] = {scene.exitEast, scene.exitWest, scene.exitNorth,
-                                           scene.exitSouth};
-    return exits[direction];
-}
 
 bool isPlace(int32_t scene) {
     return scene >= 1 && scene < inUse(game.sceneCount, MaxScenes);
@@ -31,8 +24,8 @@ void forEachExitEffect(Visit visit) {
         const Scene& scene = game.scenes[s];
         for (int p = 0; p + 1 < inUse(scene.actionCount, MaxActions); ++p)
             for (const Effect& effect : scene.actions[p].effects) {
-                if (effect.kind == 0) break;
-                if (effect.kind >= 1000) visit(s, scene.actions[p], effect);
+                if (classifyEffect(effect) == EffectKind::EndOfList) break;
+                if (classifyEffect(effect) == EffectKind::SetExit) visit(s, scene.actions[p], effect);
             }
     }
 }
@@ -41,7 +34,7 @@ void forEachExitEffect(Visit visit) {
 bool changedByEffects(int scene, int direction) {
     bool changed = false;
     forEachExitEffect([&](int, const Action&, const Effect& effect) {
-        changed = changed || (effect.kind - 1000 == scene && effect.b == direction);
+        changed = changed || (exitEffectScene(effect) == scene && effect.b == direction);
     });
     return changed;
 }
@@ -59,7 +52,7 @@ void markReachable(bool (&reached)[MaxScenes]) {
         for (int s = 1; s < inUse(game.sceneCount, MaxScenes); ++s)
             for (int d = 0; d < DirectionCount; ++d) reach(s, exitOf(game.scenes[s], d));
         forEachExitEffect(
-            [&](int, const Action&, const Effect& effect) { reach(effect.kind - 1000, effect.a); });
+            [&](int, const Action&, const Effect& effect) { reach(exitEffectScene(effect), effect.a); });
     }
 }
 
@@ -152,7 +145,7 @@ void writeExits(std::FILE* out) {
     forEachExit([&](int s, int d, int32_t to) {
         std::fprintf(out, "  s%d -> ", s);
         writeTarget(to, out);
-        std::fprintf(out, " [label=\"%s\"%s];\n", DirectionNames[d],
+        std::fprintf(out, " [label=\"%s\"%s];\n", Directions[d].nameUtf8,
                      changedByEffects(s, d) ? ", style=dashed" : "");
     });
 }
@@ -161,12 +154,12 @@ void writeExits(std::FILE* out) {
 // scene itself for an exit an action closes.
 void writeExitEffects(std::FILE* out) {
     forEachExitEffect([&](int, const Action& action, const Effect& effect) {
-        int32_t from = effect.kind - 1000;
+        int32_t from = exitEffectScene(effect);
         if (!isPlace(from) || effect.b < 0 || effect.b >= DirectionCount) return;
         bool opens = effect.a != -1;
         std::fprintf(out, "  s%d -> ", from);
         writeTarget(opens ? effect.a : from, out);
-        std::fprintf(out, " [style=dashed, label=\"%s%s: ", DirectionNames[effect.b],
+        std::fprintf(out, " [style=dashed, label=\"%s%s: ", Directions[effect.b].nameUtf8,
                      opens ? "" : " закрывает");
         writeActionName(action, out);
         std::fputs("\"];\n", out);

@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "interp/effects.h"
-#include "interp/interpreter.h"
-#include "interp/printers.h"
 #include "interp/tables.h"
 #include "world/cp866.h"
 
@@ -124,6 +122,11 @@ ActionResult collectFallback(const Scene& scene, const InputWords& input, Fallba
 
 }  // namespace
 
+bool isAbbreviationOf(const char* typed, const char* word) {
+    std::size_t length = std::strlen(typed);
+    return std::strncmp(word, typed, length > 3 ? length : 3) == 0;
+}
+
 ActionResult tryActions(Scene& scene, const InputWords& input, FallbackLines& fallback) {
     fallback.count = 0;
     const Verb* command = commandVerbOf(input.words[0]);
@@ -134,7 +137,7 @@ ActionResult tryActions(Scene& scene, const InputWords& input, FallbackLines& fa
         Action& action = scene.actions[a];
         char echo[EchoSize];
         if (!actionFits(action, *command, input, echo)) continue;
-        if (!echoed) printHighlighted(echo);
+        if (!echoed) sayLine(LineKind::Echo, echo);
         echoed = true;
         if (action.state == Done) {
             noted = AlreadyDone;
@@ -149,5 +152,5 @@ ActionResult tryActions(Scene& scene, const InputWords& input, FallbackLines& fa
 }
 
 void printFallback(const FallbackLines& fallback) {
-    for (int k = 0; k < fallback.count; ++k) printHighlighted(fallback.lines[k]);
+    for (int k = 0; k < fallback.count; ++k) sayLine(LineKind::Cannot, fallback.lines[k]);
 }

@@ -66,19 +66,23 @@ TEST(CommandLine, HelpShowsTheUsageAndEveryOptionOnStandardOutput) {
         EXPECT_EQ(result.errors, "");
         EXPECT_EQ(linesOf(result.output).at(0), UsageLine);
         for (const char* option :
-             {"--plain", "--russian-layout", "--check", "--map", "-h, --help", "-V, --version"})
+             {"--plain", "--json", "--russian-layout", "--check", "--map", "-h, --help",
+              "-V, --version"})
             EXPECT_NE(result.output.find(option), std::string::npos) << option;
         EXPECT_EQ(result.output.find("Маленький мир"), std::string::npos);  // no game played
     }
 }
 
-TEST(CommandLine, VersionIsTheNameAndTheNumberOnStandardOutput) {
+// The first line is what scripts read; the licence follows it.
+TEST(CommandLine, VersionIsTheNameAndTheNumberThenTheLicence) {
     Folders folders;
     for (const char* option : {"-V", "--version"}) {
         PipedResult result = folders.run({option});
         SCOPED_TRACE(describe({option}, result));
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.output, "mwk 1.0.0\n");
+        EXPECT_EQ(linesOf(result.output).at(0), "mwk " MWK_VERSION);
+        EXPECT_NE(result.output.find("the mwk authors"), std::string::npos);
+        EXPECT_NE(result.output.find("MIT licence"), std::string::npos);
         EXPECT_EQ(result.errors, "");
     }
 }
@@ -96,6 +100,7 @@ TEST(CommandLine, UnknownOptionOrTwoFoldersIsAUsageErrorWithStatusTwo) {
         {{"--plain=yes", "game"}, "--plain"},
         {{"game", "empty"}, "more than one"},
         {{"--plain", "game", "game"}, "more than one"},
+        {{"--plain", "--json", "game"}, "--json"},
     };
     Folders folders;
     for (const Case& test : cases) {
@@ -114,7 +119,7 @@ TEST(CommandLine, UnknownOptionOrTwoFoldersIsAUsageErrorWithStatusTwo) {
 TEST(CommandLine, GameFolderThatIsNoGameIsNamedOnOneLineWithStatusTwo) {
     Folders folders;
     for (const char* folder : {"missing", "a-file", "empty"}) {
-        for (const char* task : {"", "--plain", "--check", "--map"}) {
+        for (const char* task : {"", "--plain", "--json", "--check", "--map"}) {
             std::vector<std::string> arguments = {folder};
             if (*task != '\0') arguments.insert(arguments.begin(), task);
             PipedResult result = folders.run(arguments, "dpznm\n");
@@ -141,6 +146,41 @@ TEST(CommandLine, NoFolderAndNoGameInTheWorkingDirectoryEndsWithZero) {
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_TRUE(session.terminalRestored());
     EXPECT_FALSE(session.findText("Маленький мир")) << session.screenText();
+}
+
+// A scenes.dat that gives no world is named with what is wrong with it; the
+// status stays 0, as for a missing one, on the screen and in line mode.
+TEST(CommandLine, SceneFileWithoutAWorldIsNamedWithWhatIsWrong) {
+    struct Case {
+        const char* name;
+        const char* sceneFile;  // nullptr: a folder named scenes.dat
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"empty", "", "/scenes.dat: no '&': the file holds no scene"},
+        {"only a comment", "Мир без единой сцены.\n",
+         "/scenes.dat: no '&': the file holds no scene"},
+        {"a folder", nullptr, "/scenes.dat: cannot be read: Is a directory"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempWorkDir dir;
+        dir.write("verbs.dat", EmptyRoomVerbs);
+        if (test.sceneFile != nullptr)
+            dir.write("scenes.dat", test.sceneFile);
+        else
+            fs::create_directory(dir.path() + "/scenes.dat");
+        std::string line = "mwk: " + dir.path() + test.complaint;
+        PipedResult plain = runPiped({{"--plain"}, "dpznm\n", dir.path(), {}, ""});
+        EXPECT_EQ(plain.status, 0);
+        EXPECT_EQ(plain.output, "");
+        EXPECT_EQ(plain.errors, line + "\n");
+
+        TerminalSession session(dir.path());
+        EXPECT_EQ(session.waitForExit(), 0);
+        EXPECT_TRUE(session.terminalRestored());
+        EXPECT_TRUE(session.rowReads(0, line));
+    }
 }
 
 // The named folder's game is played on the screen, and its save goes there,

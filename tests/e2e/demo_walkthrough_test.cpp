@@ -1,9 +1,10 @@
 // The demo game played through the real program, from walkthroughs kept as
-// data beside this file: "> command" lines, each followed by texts its reply
-// must show (see demo_walkthrough.txt for the format).
+// data, the game's own beside it: "> command" lines, each followed by texts its reply
+// must show (see games/demo/walkthrough.txt for the format).
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -22,7 +23,11 @@ namespace {
 constexpr int InputRow = 22;    // the command line in casual mode
 constexpr int OutputRows = 22;  // the output window: rows 0 to 21
 
-const std::filesystem::path SourceDir = std::filesystem::path(__FILE__).parent_path();
+// Walkthroughs are named by their path in the source tree.
+const std::filesystem::path SourceRoot =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::string DemoWalkthrough = "games/demo/walkthrough.txt";
+const std::string DemoSaveLoad = "tests/e2e/demo_save_load.txt";
 
 struct Step {
     enum Kind { Command, Keys, ExitStatus } kind;
@@ -37,7 +42,7 @@ struct Walkthrough {
 };
 
 Walkthrough readWalkthrough(const std::string& name) {
-    std::ifstream file(SourceDir / name);
+    std::ifstream file(SourceRoot / name);
     if (!file) throw std::runtime_error("cannot read " + name);
     Walkthrough walkthrough;
     std::string line;
@@ -180,7 +185,7 @@ void play(const std::string& walkthroughFile, const TempWorkDir& dir) {
 TEST(DemoWalkthrough, PlaysFromTheFirstScreenToTheEndingWithTheFullScore) {
     TempWorkDir dir;
     ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));
-    play("demo_walkthrough.txt", dir);
+    play(DemoWalkthrough, dir);
 }
 
 // The demo's colours keep normal text, marked words and the heading apart.
@@ -202,7 +207,7 @@ TEST(DemoWalkthrough, MarkedWordsAndTheHeadingStandOut) {
 TEST(DemoWalkthrough, LoadingBringsBackTheSavedGame) {
     TempWorkDir dir;
     ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));
-    ASSERT_NO_FATAL_FAILURE(play("demo_save_load.txt", dir));
+    ASSERT_NO_FATAL_FAILURE(play(DemoSaveLoad, dir));
     EXPECT_FALSE(dir.read("save.dat").empty());
 }
 
@@ -280,7 +285,7 @@ bool holdsControlBytes(const std::string& output) {
 }
 
 TEST(DemoWalkthrough, PlaysToTheFullScoreThroughTheLineMode) {
-    Walkthrough walkthrough = readWalkthrough("demo_walkthrough.txt");
+    Walkthrough walkthrough = readWalkthrough(DemoWalkthrough);
     ASSERT_EQ(walkthrough.steps.back().kind, Step::ExitStatus);
     PipedResult result =
         runPiped({{"--plain", DemoDir}, typedLines(walkthrough.steps), "", {}, ""});
@@ -294,7 +299,7 @@ TEST(DemoWalkthrough, PlaysToTheFullScoreThroughTheLineMode) {
 // After the last deed the game is started again, and help then tells the
 // whole score, which a new start keeps.
 TEST(DemoWalkthrough, HelpAfterTheEndingTellsTheFullScoreInTheLineMode) {
-    Walkthrough walkthrough = readWalkthrough("demo_walkthrough.txt");
+    Walkthrough walkthrough = readWalkthrough(DemoWalkthrough);
     std::vector<Step> toTheEnding;
     for (const Step& step : walkthrough.steps) {
         toTheEnding.push_back(step);
@@ -308,6 +313,72 @@ TEST(DemoWalkthrough, HelpAfterTheEndingTellsTheFullScoreInTheLineMode) {
     size_t ending = result.output.rfind("Начать сначала? y/n");
     ASSERT_NE(ending, std::string::npos) << result.output;
     EXPECT_NE(result.output.find("Ваш счет: 100", ending), std::string::npos) << result.output;
+}
+
+// ---- The same walkthrough through JSON lines ----
+
+// The objects a program sends for the steps: commands as their text,
+// answers to questions, and the key after the farewell.
+std::string jsonLines(const std::vector<Step>& steps) {
+    std::string lines;
+    bool farewell = false;
+    for (const Step& step : steps) {
+        nlohmann::json object;
+        if (step.kind == Step::Command)
+            object = {{"type", "command"}, {"text", step.text}};
+        else if (step.kind == Step::Keys && farewell)
+            object = {{"type", "key"}};
+        else if (step.kind == Step::Keys)
+            object = {{"type", "answer"}, {"yes", step.text == "y"}};
+        else
+            continue;
+        lines += object.dump() + "\n";
+        farewell = std::find(step.expected.begin(), step.expected.end(), "Пока!") !=
+                   step.expected.end();
+    }
+    return lines;
+}
+
+// The texts of the objects as the line mode shows them, one a line: the
+// heading, the lines, the questions and the farewell.
+std::string textsOf(const std::string& output, int& status, int& errors) {
+    std::string texts;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+        if (object.is_discarded() || !object.is_object()) {
+            ++errors;
+            continue;
+        }
+        std::string type = object.value("type", "");
+        if (type == "heading")
+            texts += object.value("title", "") + "\n" + object.value("subtitle", "") + "\n";
+        else if (type == "line" || type == "question" || type == "farewell")
+            texts += object.value("text", "") + "\n";
+        else if (type == "end")
+            status = object.value("status", -1);
+        else if (type == "error")
+            ++errors;
+    }
+    return texts;
+}
+
+// A program playing through JSON reads what a player of the line mode reads,
+// and reaches the full score.
+TEST(DemoWalkthrough, PlaysToTheFullScoreThroughJsonWithTheLineModesTexts) {
+    Walkthrough walkthrough = readWalkthrough(DemoWalkthrough);
+    PipedResult json = runPiped({{"--json", DemoDir}, jsonLines(walkthrough.steps), "", {}, ""});
+    PipedResult plain = runPiped({{"--plain", DemoDir}, typedLines(walkthrough.steps), "", {}, ""});
+    int status = -1;
+    int errors = 0;
+    std::string texts = textsOf(json.output, status, errors);
+    EXPECT_EQ(json.status, 0) << json.errors;
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(errors, 0) << json.output;
+    EXPECT_EQ(missingInOrder(walkthrough, texts), "") << texts;
+    EXPECT_EQ(creditedScore(texts), 100);
+    EXPECT_EQ(foldBlanks(texts), foldBlanks(plain.output));
+    EXPECT_FALSE(holdsControlBytes(json.output));
 }
 
 }  // namespace
