@@ -5,17 +5,9 @@
 #include "fuzz_checks.h"
 #include "fuzz_support.h"
 
-namespace {
-
-// Why a file is refused is no finding.
-std::FILE* discarded = nullptr;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     enterScratchDirectory(argc, argv);
     leaveScratchDirectory();
-    discarded = std::fopen("/dev/null", "w");
     return 0;
 }
 
@@ -23,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InScratchDirectory here;
     writeFuzzFile("walkthrough.txt", data, size);
     Walkthrough walkthrough;
-    if (!readWalkthrough("walkthrough.txt", walkthrough, discarded)) return 0;
+    if (!readWalkthrough("walkthrough.txt", walkthrough, discardedOutput())) return 0;
     int previous = 0;
     for (const WalkthroughLine& line : walkthrough.lines) {
         require(line.number > previous, "lines in file order");
