@@ -149,12 +149,14 @@ int playPlain(const Options& options) {
     return playInLines(stdin, stdout, options.russianLayout, false);
 }
 
-// A program drives the game through JSON lines on standard input and output.
+// A program drives the game through JSON lines on standard input and output;
+// an interrupt ends it with status 0, as it ends the other front ends.
 int playInJson() {
 #ifdef __EMSCRIPTEN__
     // The page lays the game out itself; no program drives it through JSON.
     return BadUsage;
 #else
+    installInterruptHandler();
     readConfiguration();
     useJsonOutput(stdin, stdout);
     if (!loadGameFiles()) return endWithoutScenes();

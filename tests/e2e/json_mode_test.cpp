@@ -2,6 +2,7 @@
 // standard input, one a line, and the game's objects on standard output.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -169,6 +170,21 @@ TEST(JsonMode, TheEndOfTheInputEndsTheGame) {
         ASSERT_FALSE(objects.empty());
         EXPECT_EQ(objects.back()["type"], "end");
         EXPECT_EQ(objects.back()["status"], 0);
+    }
+}
+
+// An interrupt ends the game with status 0, as in the other front ends, whether
+// it finds the game waiting for a line or busy with lines sent ahead.
+TEST(JsonMode, AnInterruptEndsTheGameWithZero) {
+    for (int ahead : {0, 20000}) {
+        SCOPED_TRACE(ahead);
+        std::string input;
+        for (int line = 0; line < ahead; ++line) input += command("инвентарь");
+        const char* cue = ahead == 0 ? R"("for":"command")" : "Ваш инвентарь";
+        PipedRun run{{"--json", DemoDir}, input, "", {}, "", cue};
+        PipedResult result = runPiped(run, std::chrono::milliseconds{10000});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
     }
 }
 
