@@ -183,6 +183,8 @@ void stepState(Action& action) {
 
 }  // namespace
 
+const Action* lastPerformedAction = nullptr;
+
 int findActionByNum(int sceneIndex, int num) {
     const Scene* scene = loadedScene(sceneIndex);
     if (scene == nullptr) return 0;
@@ -211,6 +213,7 @@ bool conditionsHold(const Action& action) {
 }
 
 ActionResult performAction(Action& action) {
+    lastPerformedAction = &action;
     stepState(action);
     ActionResult result = applyEffects(action);
     if (result == Performed) applyItemChanges(action);

@@ -6,7 +6,9 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <string>
 
+#include "author/solver.h"
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
 #include "shell/command_line.h"
@@ -151,6 +153,23 @@ int replayGame(const Options& options) {
     return replayWalkthrough(walkthrough, playReplayedGame, stdout);
 }
 
+// The path as seen from the working directory the program started in, which
+// stays right after the game folder is entered.
+std::string fromStartFolder(const char* path) {
+    char folder[PATH_MAX];
+    if (path[0] == '/' || getcwd(folder, sizeof folder) == nullptr) return path;
+    return std::string(folder) + "/" + path;
+}
+
+int solveTheGame(const Options& options) {
+    std::string walkthrough = options.solution == nullptr ? "" : fromStartFolder(options.solution);
+    if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
+    SolveOptions solve{options.maxStates,
+                       options.solution == nullptr ? nullptr : walkthrough.c_str(),
+                       options.gameDir == nullptr ? "" : options.gameDir};
+    return solveGame(solve, stdout);
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv) {
@@ -167,6 +186,8 @@ int runProgram(int argc, char** argv) {
             return BadUsage;
         case Task::Replay:
             return replayGame(options);
+        case Task::Solve:
+            return solveTheGame(options);
         case Task::Play:
         case Task::Check:
         case Task::Map:

@@ -137,11 +137,11 @@ bool readLine(char* line) {
     return true;
 }
 
-// The next character of the line, decoded; 0 at its end. Bytes that are no
-// character are skipped.
-char32_t nextCharacter(const char*& line) {
+// The next character of the line, decoded from UTF-8 or from the locale's
+// character set; 0 at its end. Bytes that are no character are skipped.
+char32_t nextCharacter(const char*& line, bool utf8) {
     while (*line != '\0') {
-        if (encodeAsUtf8) {
+        if (utf8) {
             auto lead = static_cast<unsigned char>(*line);
             int length = lead < 0x80             ? 1
                          : (lead & 0xE0) == 0xC0 ? 2
@@ -179,16 +179,14 @@ bool isBlank(char32_t code) {
     return code == U' ' || code == U'\t' || code == U'\r';
 }
 
-// Splits one typed line into command words: Cyrillic letters as typed (ё as
-// е, upper case folded), Latin keys as the letters on the same key of the
-// Russian layout, digits as they are; other characters are dropped and blanks
-// separate words.
-void splitCommandLine(const char* line, InputWords& input) {
+}  // namespace
+
+void splitCommandLine(const char* line, bool utf8, InputWords& input) {
     clearInputWords(input);
     int word = 0;
     int position = 0;
     bool inWord = false;
-    for (char32_t code; (code = nextCharacter(line)) != 0;) {
+    for (char32_t code; (code = nextCharacter(line, utf8)) != 0;) {
         if (isBlank(code)) {
             if (inWord && ++word == MaxWords) break;
             inWord = false;
@@ -206,6 +204,8 @@ void splitCommandLine(const char* line, InputWords& input) {
     }
     input.closedWords = inWord || word == 0 ? word : word - 1;
 }
+
+namespace {
 
 // The end of the input ends the game as leaving it does.
 [[noreturn]] void endOfInput() {
@@ -231,7 +231,7 @@ void readCommand(InputWords& input) {
     promptForCommand();
     char line[LineSize];
     if (!readLine(line)) endOfInput();
-    splitCommandLine(line, input);
+    splitCommandLine(line, encodeAsUtf8, input);
 }
 
 void showHeading(const char* title, const char* subtitle) {

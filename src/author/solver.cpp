@@ -1,0 +1,382 @@
+#include "author/solver.h"
+
+#include <cstring>
+#include <ctime>
+
+#include "author/silent_front_end.h"
+#include "author/solver_search.h"
+#include "interp/effects.h"
+#include "interp/interpreter.h"
+#include "interp/tables.h"
+#include "ui/line_mode.h"
+#include "world/config.h"
+#include "world/cp866.h"
+#include "world/glyphs.h"
+#include "world/scene_file.h"
+#include "world/verb_file.h"
+
+namespace {
+
+constexpr int MaxTypedSlots = MaxWords - 1;
+constexpr int PlaceholderCount = 2;
+
+// The moves, in the order the interpreter tries the directions.
+struct Move {
+    const char* command;  // UTF-8, as typed
+    int32_t Scene::*exit;
+};
+
+const Move Moves[] = {
+    {"идти на восток", &Scene::exitEast},
+    {"идти на запад", &Scene::exitWest},
+    {"идти на север", &Scene::exitNorth},
+    {"идти на юг", &Scene::exitSouth},
+};
+
+// The last verb of the table whose name abbreviates the action's verb name,
+// as the engine finds it; null when none does.
+const Verb* verbOfAction(const Action& action) {
+    const Verb* found = nullptr;
+    for (int v = 0; v < inUse(game.verbCount, MaxVerbs); ++v)
+        if (isAbbreviationOf(game.verbs[v].name, action.verbName)) found = &game.verbs[v];
+    return found;
+}
+
+// The objects the action names, where its `where` says they are.
+void bindObjects(const Action& action, const Verb& verb, const SceneObject* (&objects)[2]) {
+    objects[0] = objects[1] = nullptr;
+    if (verb.objectCount == 2) {
+        objects[0] = objectWithId(action.where / 1000, action.what);
+        objects[1] = objectWithId(action.where % 1000, action.what2);
+    } else if (verb.objectCount == 1) {
+        objects[0] = objectWithId(action.where, action.what);
+    }
+}
+
+void appendUtf8(std::string& text, const char* cp866) {
+    for (; *cp866 != '\0'; ++cp866) {
+        char bytes[4];
+        int length = encodeUtf8(cp866Glyphs[static_cast<unsigned char>(*cp866)], bytes);
+        text.append(bytes, static_cast<size_t>(length));
+    }
+}
+
+// The verb, then each word of its pattern that the action matches: a fixed
+// word as it is, an object in the verb's name form for it.
+bool actionCommandText(const Action& action, std::string& text) {
+    const Verb* verb = verbOfAction(action);
+    if (verb == nullptr) return false;
+    const SceneObject* objects[2];
+    bindObjects(action, *verb, objects);
+    if (objects[0] == nullptr || (verb->objectCount == 2 && objects[1] == nullptr)) return false;
+    text.clear();
+    appendUtf8(text, verb->name);
+    const int forms[PlaceholderCount] = {verb->firstForm, verb->secondForm};
+    int placeholder = 0;
+    int length = action.patternLength < MaxTypedSlots ? action.patternLength : MaxTypedSlots;
+    for (int k = 0; k < length && verb->slotWords[k][0] != '\0'; ++k) {
+        text += ' ';
+        if (std::strcmp(verb->slotWords[k], "#") != 0) {
+            appendUtf8(text, verb->slotWords[k]);
+            continue;
+        }
+        int n = placeholder++;
+        if (n >= PlaceholderCount || forms[n] < 0 || forms[n] >= NameFormCount) return false;
+        appendUtf8(text, objects[n]->nameForms[forms[n]]);
+    }
+    return true;
+}
+
+// Adds the command unless the same text is listed already or the interpreter
+// would take it as one of its own commands.
+void addCommand(std::vector<Command>& commands, size_t& count, CommandRef ref,
+                const std::string& text) {
+    for (size_t k = 0; k < count; ++k)
+        if (commands[k].text == text) return;
+    if (commands.size() <= count) commands.emplace_back();
+    Command& command = commands[count];
+    splitCommandLine(text.c_str(), true, command.words);
+    if (isSingleWordCommand(command.words)) return;
+    command.ref = ref;
+    command.text = text;
+    ++count;
+}
+
+void addActionCommands(std::vector<Command>& commands, size_t& count, int sceneIndex) {
+    const Scene* scene = loadedScene(sceneIndex);
+    if (scene == nullptr) return;
+    static std::string text;
+    for (int a = 0; a < inUse(scene->actionCount, MaxActions) - 1; ++a)
+        if (actionCommandText(scene->actions[a], text))
+            addCommand(commands, count, static_cast<CommandRef>(sceneIndex * MaxActions + a), text);
+}
+
+// ---- The search ----
+
+Search search;
+std::vector<Command> commandList;
+std::vector<uint8_t> encoded;
+
+double cpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+bool loadGame() {
+    resetGameState();
+    readConfiguration();
+    loadVerbs();
+    return loadScenes() != SceneFileMissing;
+}
+
+void startSearch() {
+    search.store = StateStore{};
+    clearStore(search.store);
+    search.parent.clear();
+    search.via.clear();
+    search.points.clear();
+    search.edgeStart.clear();
+    search.edgeTo.clear();
+    search.edgeVia.clear();
+    std::memset(search.ran, 0, sizeof search.ran);
+    std::memset(search.reached, 0, sizeof search.reached);
+    std::memset(search.scoredAgain, 0, sizeof search.scoredAgain);
+    search.commands = 0;
+    search.budgetRanOut = false;
+    buildPlayModel(search.model);
+}
+
+// Adds the state in the tables, reached from `from` by `ref`; NoState when
+// the arena is full.
+uint32_t addState(const PlayProgress& progress, uint32_t from, CommandRef ref, int32_t points,
+                  bool& added) {
+    encodePlay(search.model, progress, encoded);
+    uint32_t state = internState(search.store, encoded.data(), encoded.size(), added);
+    if (added) {
+        search.parent.push_back(from);
+        search.via.push_back(ref);
+        search.points.push_back(points);
+    }
+    return state;
+}
+
+// Notes the action that ran; returns the points it adds to the state's.
+int32_t noteRun(const Action* ran, bool earned, PlayProgress& progress) {
+    if (ran == nullptr) return 0;
+    int scene, position;
+    locateAction(ran, scene, position);
+    if (scene < 0) return 0;
+    search.ran[scene][position] = true;
+    int index = search.model.scoringIndex[scene][position];
+    if (!earned || index == NoScoring) return 0;
+    if (hasScored(progress, index)) {
+        search.scoredAgain[scene][position] = true;
+        return 0;
+    }
+    markScored(progress, index);
+    return ran->score;
+}
+
+// Tries every command from the state; false when the budget ran out.
+bool expand(uint32_t state, long maxStates) {
+    static PlayProgress progress;
+    restoreState(search, state, progress);
+    search.reached[inUse(game.currentScene, MaxScenes)] = true;
+    if (progress.ended) return true;
+    listCommands(commandList);
+    for (size_t k = 0; k < commandList.size(); ++k) {
+        const Command& command = commandList[k];
+        if (k > 0) restoreState(search, state, progress);
+        const Action* ran;
+        bool earned;
+        if (!runCommand(command.words, ran, earned)) progress.ended = true;
+        ++search.commands;
+        int32_t points = search.points[state] + noteRun(ran, earned, progress);
+        bool added;
+        uint32_t next = addState(progress, state, command.ref, points, added);
+        if (next == NoState ||
+            (added && stateCount(search.store) > static_cast<uint32_t>(maxStates)))
+            return false;
+        if (next == state) continue;
+        search.edgeTo.push_back(next);
+        search.edgeVia.push_back(command.ref);
+    }
+    return true;
+}
+
+void runSearch(long maxStates) {
+    double start = cpuSeconds();
+    startSearch();
+    PlayProgress opening{false, std::vector<uint8_t>(scoredBytes(search.model), 0)};
+    bool added;
+    addState(opening, NoState, 0, 0, added);
+    for (uint32_t state = 0; state < stateCount(search.store); ++state) {
+        search.edgeStart.push_back(static_cast<uint32_t>(search.edgeTo.size()));
+        if (!expand(state, maxStates)) {
+            search.budgetRanOut = true;
+            break;
+        }
+    }
+    search.edgeStart.push_back(static_cast<uint32_t>(search.edgeTo.size()));
+    search.cpuSeconds = cpuSeconds() - start;
+}
+
+// ---- What the search shows ----
+
+// Marks every explored state from which a state with the full score can be
+// reached, following the changes backwards.
+void markWinnable(Findings& findings) {
+    auto explored = static_cast<uint32_t>(search.edgeStart.size() - 1);
+    uint32_t states = stateCount(search.store);
+    std::vector<uint32_t> intoStart(states + 1, 0);
+    for (uint32_t e = 0; e < search.edgeStart[explored]; ++e) ++intoStart[search.edgeTo[e] + 1];
+    for (uint32_t s = 0; s < states; ++s) intoStart[s + 1] += intoStart[s];
+    std::vector<uint32_t> into(search.edgeStart[explored]);
+    std::vector<uint32_t> filled(intoStart.begin(), intoStart.end() - 1);
+    for (uint32_t s = 0; s < explored; ++s)
+        for (uint32_t e = search.edgeStart[s]; e < search.edgeStart[s + 1]; ++e)
+            into[filled[search.edgeTo[e]]++] = s;
+    findings.canWin.assign(states, 0);
+    std::vector<uint32_t> queue;
+    for (uint32_t s = 0; s < states; ++s)
+        if (search.points[s] == findings.fullScore) findings.canWin[s] = 1, queue.push_back(s);
+    for (size_t k = 0; k < queue.size(); ++k)
+        for (uint32_t e = intoStart[queue[k]]; e < intoStart[queue[k] + 1]; ++e)
+            if (!findings.canWin[into[e]]) findings.canWin[into[e]] = 1, queue.push_back(into[e]);
+}
+
+// The state the walkthrough leads to: the first with the most points in
+// which the game has ended, or else the first with the most points.
+uint32_t winningState() {
+    int32_t best = 0;
+    for (int32_t points : search.points) best = points > best ? points : best;
+    uint32_t states = stateCount(search.store);
+    for (uint32_t s = 0; s < states; ++s)
+        if (search.points[s] == best && hasEnded(stateBytes(search.store, s))) return s;
+    for (uint32_t s = 0; s < states; ++s)
+        if (search.points[s] == best) return s;
+    return 0;
+}
+
+Findings analyse() {
+    Findings findings{};
+    findings.totalScore = checkerTotalScore();
+    findings.winning = winningState();
+    findings.fullScore = search.points[findings.winning];
+    if (search.budgetRanOut) return findings;
+    markWinnable(findings);
+    for (uint8_t winnable : findings.canWin)
+        if (!winnable) ++findings.deadEnds;
+    return findings;
+}
+
+}  // namespace
+
+void listCommands(std::vector<Command>& commands) {
+    size_t count = 0;
+    addActionCommands(commands, count, 0);
+    if (game.currentScene != 0) addActionCommands(commands, count, game.currentScene);
+    const Scene* here = loadedScene(game.currentScene);
+    for (int d = 0; here != nullptr && d < 4; ++d)
+        if (loadedScene(here->*Moves[d].exit) != nullptr)
+            addCommand(commands, count, static_cast<CommandRef>(MoveBase + d), Moves[d].command);
+    commands.resize(count);
+}
+
+bool commandText(CommandRef ref, std::string& text) {
+    if (ref >= MoveBase) {
+        text = Moves[(ref - MoveBase) % 4].command;
+        return true;
+    }
+    const Scene* scene = loadedScene(ref / MaxActions);
+    return scene != nullptr && actionCommandText(scene->actions[ref % MaxActions], text);
+}
+
+void restoreState(Search& from, uint32_t state, PlayProgress& progress) {
+    restorePlay(from.model, stateBytes(from.store, state), stateEnd(from.store, state), progress);
+}
+
+bool runCommand(const InputWords& words, const Action*& ran, bool& earned) {
+    setNextCommand(words);
+    game.score = 0;
+    lastPerformedAction = nullptr;
+    bool goesOn = playCommand();
+    ran = lastPerformedAction;
+    earned = game.score > 0;
+    return goesOn;
+}
+
+void locateAction(const Action* action, int& scene, int& position) {
+    for (scene = 0; scene < MaxScenes; ++scene) {
+        const Action* first = game.scenes[scene].actions;
+        if (action >= first && action < first + MaxActions) {
+            position = static_cast<int>(action - first);
+            return;
+        }
+    }
+    scene = position = -1;
+}
+
+std::vector<CommandRef> pathTo(const Search& from, uint32_t state, std::vector<uint32_t>* states) {
+    std::vector<CommandRef> path;
+    if (states != nullptr) states->clear();
+    for (uint32_t s = state; from.parent[s] != NoState; s = from.parent[s]) {
+        path.push_back(from.via[s]);
+        if (states != nullptr) states->push_back(from.parent[s]);
+    }
+    std::vector<CommandRef> forward(path.rbegin(), path.rend());
+    if (states != nullptr) *states = std::vector<uint32_t>(states->rbegin(), states->rend());
+    return forward;
+}
+
+std::string utf8Of(const char* cp866) {
+    std::string text;
+    appendUtf8(text, cp866);
+    return text;
+}
+
+int32_t checkerTotalScore() {
+    struct Ref {
+        int32_t scene, num;
+    };
+    std::vector<Ref> preempted;
+    int64_t total = 0;
+    for (int s = 0; s < inUse(game.sceneCount, MaxScenes); ++s) {
+        const Scene& scene = game.scenes[s];
+        for (int a = 0; a < inUse(scene.actionCount, MaxActions) - 1; ++a) {
+            const Action& action = scene.actions[a];
+            if (action.score <= 0 || action.state == RepeatablePending ||
+                action.state == RepeatableDone)
+                continue;
+            bool alternative = false;
+            for (const Ref& ref : preempted)
+                alternative = alternative || (ref.scene == s && ref.num == action.num);
+            if (alternative) continue;
+            total += action.score;
+            for (const Effect& effect : action.effects) {
+                if (effect.kind == 0) break;
+                if (effect.kind > 0 && effect.kind < 1000 && effect.b == Done)
+                    preempted.push_back({effect.a, effect.kind});
+            }
+        }
+    }
+    return total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
+}
+
+SolveResult solveGame(const SolveOptions& options, std::FILE* out) {
+    if (!loadGame()) {
+        std::fprintf(out, "%s%s%s: error: cannot be read\n", options.displayDir,
+                     options.displayDir[0] != '\0' &&
+                             options.displayDir[std::strlen(options.displayDir) - 1] != '/'
+                         ? "/"
+                         : "",
+                     SceneFileName);
+        return GameUnreadable;
+    }
+    GameOutput playing = gameOutput;
+    useSilentFrontEnd();
+    runSearch(options.maxStates);
+    Findings findings = analyse();
+    int status = reportSolution(search, findings, options.displayDir, options.walkthrough, out);
+    gameOutput = playing;
+    return static_cast<SolveResult>(status);
+}
