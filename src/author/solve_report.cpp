@@ -22,6 +22,11 @@ struct Report {
     std::FILE* out;
 };
 
+// "1 state", "2 states".
+std::string counted(size_t count, const char* noun) {
+    return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
+}
+
 // Starts a diagnostic line: the file, then the severity.
 void startLine(const Report& report, const char* severity) {
     std::fputs(report.displayDir, report.out);
@@ -191,9 +196,8 @@ void reportDeadEnds(const Report& report, const std::vector<DeadEnd>& deadEnds) 
     for (const DeadEnd& deadEnd : deadEnds) {
         startLine(report, "warning");
         std::fprintf(report.out,
-                     "dead end: «%s» loses the full score (in %ld state%s); the shortest way: "
-                     "%s\n",
-                     deadEnd.command.c_str(), deadEnd.states, deadEnd.states == 1 ? "" : "s",
+                     "dead end: «%s» loses the full score (in %s); the shortest way: %s\n",
+                     deadEnd.command.c_str(), counted(deadEnd.states, "state").c_str(),
                      pathText(report.search, deadEnd.from, deadEnd.command).c_str());
     }
 }
@@ -330,8 +334,8 @@ int reportSolution(Search& search, const Findings& findings, const char* display
     if (deadEnds.empty())
         std::fputs("dead ends: none\n", out);
     else
-        std::fprintf(out, "dead ends: %u states, after %zu different commands\n", findings.deadEnds,
-                     deadEnds.size());
+        std::fprintf(out, "dead ends: %s, after %s\n", counted(findings.deadEnds, "state").c_str(),
+                     counted(deadEnds.size(), "command").c_str());
     reportFigures(report);
     if (!written) {
         std::fprintf(stderr, "mwk: %s: cannot be written\n", walkthroughPath);

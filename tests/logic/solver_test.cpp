@@ -1,0 +1,209 @@
+// The solver on small games written to a temporary folder, and on the demo:
+// the full score, the dead ends with their shortest way in, what no play
+// reaches, the budget, and the walkthrough it writes, replayed.
+#include "author/solver.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "shell/replay.h"
+#include "shell/shell.h"
+#include "support/fixtures.h"
+
+namespace {
+
+const std::string Verbs =
+    "Глаголы\n"
+    "& идти 2 1 3 3 - на #\n"
+    "& взять 1 1 3 3 - #\n"
+    "& открыть 1 1 3 3 - #\n"
+    "& бросить 3 1 3 3 - # в море\n";
+
+const std::string ClosingAction = "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";
+
+// A key on the shore opens the door, unless it was thrown into the sea
+// first: the door asks that the throw never ran, since a carried thing is
+// known only by its place in the inventory.
+const std::string KeyAndSea =
+    "Мир\n"
+    "& Ключ и море / Проба. /\n"
+    "-1 -1 -1 -1\n"
+    "0 x x x x /\n"
+    "3 3 1 0 - 0 0 0 - 0 0 0 - 1 -1 0 0 0 0 1\n"
+    "Ключ тонет. /\n" +
+    ClosingAction +
+    "& Берег / Берег. /\n"
+    "-1 -1 -1 -1\n"
+    "1 ключ ключом ключу ключ\n"
+    "Ключ. /\n"
+    "2 дверь дверью двери дверь\n"
+    "Дверь. /\n"
+    "0 x x x x /\n"
+    "1 1 1 1 - 0 0 0 - 0 0 0 - 1 1 0 0 0 5 1\n"
+    "Вы взяли ключ. /\n"
+    "2 1 2 1 - 1 1 1 1 0 0 0 0 0 - -1 0 -1 0 0 0 - 0 0 0 10 2\n"
+    "Дверь открыта. /\n" +
+    ClosingAction;
+
+// A room whose scoring actions ask `coin` and `chest` of each other.
+std::string room(const std::string& chest, const std::string& coin) {
+    return "Мир\n"
+           "& Сундук / Проба. /\n"
+           "-1 -1 -1 -1\n"
+           "0 x x x x /\n" +
+           ClosingAction +
+           "& Комната / Комната. /\n"
+           "-1 -1 -1 -1\n"
+           "1 монета монетой монете монету\n"
+           "Монета. /\n"
+           "2 сундук сундуком сундуку сундук\n"
+           "Сундук. /\n"
+           "0 x x x x /\n"
+           "2 1 2 1 - " +
+           chest + " 0 0 0 - 0 0 0 - 0 0 0 5 1\nСундук открыт. /\n1 1 1 1 - " + coin +
+           " 0 0 0 - 0 0 0 - 0 0 0 10 2\nВы взяли монету. /\n" + ClosingAction;
+}
+
+// One room with `count` balls, each taken by an action of its own in any
+// order: 2 to the power `count` states.
+std::string manyBalls(int count) {
+    std::string scenes = "Мир\n& Шары / Проба. /\n-1 -1 -1 -1\n0 x x x x /\n" + ClosingAction +
+                         "& Зал / Зал. /\n-1 -1 -1 -1\n";
+    for (int k = 1; k <= count; ++k) {
+        std::string name = "шар" + std::to_string(10 + k);
+        scenes +=
+            std::to_string(k) + " " + name + " " + name + " " + name + " " + name + "\nШар. /\n";
+    }
+    scenes += "0 x x x x /\n";
+    for (int k = 1; k <= count; ++k)
+        scenes += "1 1 " + std::to_string(k) + " 1 - 0 0 0 - 0 0 0 - 0 0 0 1 " + std::to_string(k) +
+                  "\nВзят. /\n";
+    return scenes + ClosingAction;
+}
+
+struct Solved {
+    std::vector<std::string> lines;
+    SolveResult result;
+};
+
+Solved solve(long maxStates = DefaultMaxStates, const char* walkthrough = nullptr) {
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    Solved solved;
+    solved.result = solveGame({maxStates, walkthrough, ""}, out);
+    std::fclose(out);
+    std::string all(text, size);
+    std::free(text);
+    for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+        solved.lines.push_back(all.substr(start, end - start));
+    return solved;
+}
+
+std::string joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const std::string& line : lines) all += line + "\n";
+    return all;
+}
+
+// The report without its last line, the figures, which vary.
+std::string withoutFigures(const Solved& solved) {
+    std::vector<std::string> lines = solved.lines;
+    if (!lines.empty()) lines.pop_back();
+    return joined(lines);
+}
+
+class Solver : public ::testing::Test {
+protected:
+    void writeGame(const std::string& scenes) {
+        dir.writeBytes("verbs.dat", Verbs);
+        dir.writeBytes("scenes.dat", scenes);
+    }
+    TempWorkDir dir;
+};
+
+TEST_F(Solver, TheDemoReachesItsHundredPointsWithNoDeadEndAndItsWalkthroughReplays) {
+    copyDemoGame(dir);
+    std::string path = dir.path() + "/walkthrough.txt";
+    Solved solved = solve(DefaultMaxStates, path.c_str());
+    EXPECT_EQ(solved.result, FullScoreReachable) << joined(solved.lines);
+    EXPECT_EQ(withoutFigures(solved),
+              "full score 100, the total score: reached in 28 commands\n"
+              "dead ends: none\n");
+    EXPECT_NE(solved.lines.back().find(" states, "), std::string::npos);
+
+    Walkthrough walkthrough;
+    ASSERT_TRUE(readWalkthrough(path.c_str(), walkthrough));
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* report = open_memstream(&text, &size);
+    int status = replayWalkthrough(walkthrough, playReplayedGame, report);
+    std::fclose(report);
+    std::string replayed(text, size);
+    std::free(text);
+    EXPECT_EQ(status, 0) << replayed;
+    EXPECT_EQ(replayed, "PASS: 28 commands, score 100\n");
+}
+
+TEST_F(Solver, AThrowThatLosesTheKeyIsADeadEndWithItsShortestWayIn) {
+    writeGame(KeyAndSea);
+    Solved solved = solve();
+    EXPECT_EQ(solved.result, FullScoreReachable);
+    EXPECT_EQ(withoutFigures(solved),
+              "scenes.dat: warning: dead end: «бросить ключ в море» loses the full score (in 1 "
+              "state); the shortest way: взять ключ; бросить ключ в море\n"
+              "full score 15, the total score: reached in 2 commands\n"
+              "dead ends: 1 state, after 1 command\n");
+}
+
+TEST_F(Solver, AFullScoreBelowTheTotalNamesWhatNeverScores) {
+    struct Case {
+        const char* why;
+        std::string scenes;
+        std::string report;
+    } cases[] = {
+        {"the coin asks for a state the chest never takes", room("", "1 1 7"),
+         "scenes.dat: error: action 2 of scene 1 «Комната» («взять монету») never runs: its 10 "
+         "points are never scored\n"
+         "full score 5, below the total score 15: no play scores every action\n"
+         "dead ends: none\n"},
+        {"the coin and the chest each ask that the other never ran", room("2 1 0", "1 1 0"),
+         "scenes.dat: error: these scoring actions exclude one another, no play scores them "
+         "all: action 1 of scene 1 «Комната» («открыть сундук») (5 points); action 2 of scene 1 "
+         "«Комната» («взять монету») (10 points)\n"
+         "scenes.dat: warning: dead end: «открыть сундук» loses the full score (in 1 state); "
+         "the shortest way: открыть сундук\n"
+         "full score 10, below the total score 15: no play scores every action\n"
+         "dead ends: 1 state, after 1 command\n"},
+    };
+    for (const Case& c : cases) {
+        writeGame(c.scenes);
+        Solved solved = solve();
+        EXPECT_EQ(solved.result, FullScoreUnreachable) << c.why;
+        EXPECT_EQ(withoutFigures(solved), c.report) << c.why;
+    }
+}
+
+TEST_F(Solver, AGameLargerThanTheBudgetIsNotProven) {
+    writeGame(manyBalls(16));
+    Solved solved = solve(1000);
+    EXPECT_EQ(solved.result, NotProven);
+    ASSERT_EQ(solved.lines.size(), 2u) << joined(solved.lines);
+    EXPECT_EQ(
+        solved.lines[0].rfind("not proven: 1000 states explored; the best score found is ", 0), 0u)
+        << solved.lines[0];
+    EXPECT_EQ(solved.lines[1].rfind("1000 states, ", 0), 0u) << solved.lines[1];
+}
+
+TEST_F(Solver, AFolderWithoutScenesCannotBeRead) {
+    dir.writeBytes("verbs.dat", Verbs);
+    Solved solved = solve();
+    EXPECT_EQ(solved.result, GameUnreadable);
+    EXPECT_EQ(joined(solved.lines), "scenes.dat: error: cannot be read\n");
+}
+
+}  // namespace
