@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/replay.h"
+#include "author/replay.h"
 #include "shell/shell.h"
 #include "support/fixtures.h"
 
