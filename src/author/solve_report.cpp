@@ -271,22 +271,14 @@ bool writeWalkthrough(Search& search, const Findings& findings, const char* path
 
 // ---- Summary ----
 
-size_t searchMemory(const Search& search) {
-    return storeMemory(search.store) +
-           (search.parent.capacity() + search.edgeStart.capacity() + search.edgeTo.capacity() +
-            search.points.capacity()) *
-               sizeof(uint32_t) +
-           (search.via.capacity() + search.edgeVia.capacity()) * sizeof(CommandRef);
-}
-
 void reportFigures(const Report& report) {
-    const Search& search = report.search;
-    double seconds = search.cpuSeconds > 0 ? search.cpuSeconds : 1e-6;
+    SolveFigures figures = lastSolveFigures();
+    double seconds = figures.cpuSeconds > 0 ? figures.cpuSeconds : 1e-6;
     std::fprintf(report.out,
-                 "%u states, %ld commands tried, %.2f s CPU (%.0f commands/s), %.1f MB\n",
-                 stateCount(search.store) - (search.budgetRanOut ? 1 : 0), search.commands,
-                 search.cpuSeconds, static_cast<double>(search.commands) / seconds,
-                 static_cast<double>(searchMemory(search)) / (1024.0 * 1024.0));
+                 "%ld states, %ld commands tried, %.2f s CPU (%.0f commands/s), %.1f MB\n",
+                 figures.states, figures.commands, figures.cpuSeconds,
+                 static_cast<double>(figures.commands) / seconds,
+                 static_cast<double>(figures.memoryBytes) / (1024.0 * 1024.0));
 }
 
 void reportScore(const Report& report, size_t commands) {
@@ -311,12 +303,14 @@ int reportSolution(Search& search, const Findings& findings, const char* display
                    const char* walkthroughPath, std::FILE* out) {
     Report report{search, findings, displayDir, out};
     if (search.budgetRanOut) {
+        search.cpuSeconds = cpuNow() - search.cpuStart;
         std::fprintf(out, "not proven: %u states explored; the best score found is %d of %d\n",
                      stateCount(search.store) - 1, findings.fullScore, findings.totalScore);
         reportFigures(report);
         return NotProven;
     }
     std::vector<DeadEnd> deadEnds = findDeadEnds(search, findings);
+    search.cpuSeconds = cpuNow() - search.cpuStart;
     Walked walked{0, false};
     bool written =
         walkthroughPath == nullptr || writeWalkthrough(search, findings, walkthroughPath, walked);

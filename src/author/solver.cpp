@@ -1,7 +1,6 @@
 #include "author/solver.h"
 
 #include <cstring>
-#include <ctime>
 
 #include "author/silent_front_end.h"
 #include "author/solver_search.h"
@@ -117,10 +116,6 @@ Search search;
 std::vector<Command> commandList;
 std::vector<uint8_t> encoded;
 
-double cpuSeconds() {
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
-}
-
 bool loadGame() {
     resetGameState();
     readConfiguration();
@@ -204,7 +199,6 @@ bool expand(uint32_t state, long maxStates) {
 }
 
 void runSearch(long maxStates) {
-    double start = cpuSeconds();
     startSearch();
     PlayProgress opening{false, std::vector<uint8_t>(scoredBytes(search.model), 0)};
     bool added;
@@ -217,7 +211,6 @@ void runSearch(long maxStates) {
         }
     }
     search.edgeStart.push_back(static_cast<uint32_t>(search.edgeTo.size()));
-    search.cpuSeconds = cpuSeconds() - start;
 }
 
 // ---- What the search shows ----
@@ -362,6 +355,20 @@ int32_t checkerTotalScore() {
     return total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
 }
 
+size_t searchMemory(const Search& from) {
+    return storeMemory(from.store) +
+           (from.parent.capacity() + from.edgeStart.capacity() + from.edgeTo.capacity() +
+            from.points.capacity()) *
+               sizeof(uint32_t) +
+           (from.via.capacity() + from.edgeVia.capacity()) * sizeof(CommandRef);
+}
+
+SolveFigures lastSolveFigures() {
+    long states = stateCount(search.store) - (search.budgetRanOut ? 1 : 0);
+    return {states < 0 ? 0 : states, search.commands, search.cpuSeconds,
+            static_cast<long>(searchMemory(search))};
+}
+
 SolveResult solveGame(const SolveOptions& options, std::FILE* out) {
     if (!loadGame()) {
         std::fprintf(out, "%s%s%s: error: cannot be read\n", options.displayDir,
@@ -372,6 +379,7 @@ SolveResult solveGame(const SolveOptions& options, std::FILE* out) {
                      SceneFileName);
         return GameUnreadable;
     }
+    search.cpuStart = cpuNow();
     GameOutput playing = gameOutput;
     useSilentFrontEnd();
     runSearch(options.maxStates);

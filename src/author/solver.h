@@ -24,6 +24,17 @@ enum SolveResult : int {
     NotProven = 3,             // the budget ran out first
 };
 
+// What the last solve took.
+struct SolveFigures {
+    long states;    // kept
+    long commands;  // tried
+    double cpuSeconds;
+    long memoryBytes;  // of the states and the moves between them
+};
+
 // Solves the game in the working directory, loading it into the global
 // tables, and writes the report to `out` in UTF-8.
 SolveResult solveGame(const SolveOptions& options, std::FILE* out);
+
+// The figures of the last solve.
+SolveFigures lastSolveFigures();

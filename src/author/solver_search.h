@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,14 @@ struct Search {
     bool scoredAgain[MaxScenes][MaxActions];  // it scored once more after an effect re-armed it
     long commands;                            // commands tried
     bool budgetRanOut;
-    double cpuSeconds;
+    double cpuStart;    // when the solve began, in seconds of CPU
+    double cpuSeconds;  // what the search and its analysis took
 };
+
+// The process's CPU time so far, in seconds.
+inline double cpuNow() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 // What the finished search shows.
 struct Findings {
@@ -75,6 +82,9 @@ std::string utf8Of(const char* cp866);
 // The checker's total score: the points of the actions that score, counting
 // once the alternatives that set each other done.
 int32_t checkerTotalScore();
+
+// The bytes the search has taken from the heap for its states and moves.
+size_t searchMemory(const Search& search);
 
 // Writes the report and, when asked, the walkthrough; returns the status.
 int reportSolution(Search& search, const Findings& findings, const char* displayDir,
