@@ -204,15 +204,17 @@ void reportDeadEnds(const Report& report, const std::vector<DeadEnd>& deadEnds) 
 
 // ---- The walkthrough ----
 
-// The line cut after at most ExpectedCharacters characters, at a space.
+// The line with its runs of blanks made one, cut after at most
+// ExpectedCharacters characters, at a space.
 std::string expectedPart(const std::string& cp866Line) {
-    std::string line = trimmed(cp866Line);
+    std::string line;
+    for (char c : trimmed(cp866Line))
+        if (c != ' ' || line.empty() || line.back() != ' ') line += c;
     if (line.size() > ExpectedCharacters) {
         size_t space = line.rfind(' ', ExpectedCharacters);
-        line =
-            line.substr(0, space == std::string::npos || space == 0 ? ExpectedCharacters : space);
+        line.resize(space == std::string::npos || space == 0 ? ExpectedCharacters : space);
     }
-    return utf8Of(trimmed(line).c_str());
+    return utf8Of(line.c_str());
 }
 
 struct Walked {

@@ -175,7 +175,7 @@ int32_t noteRun(const Action* ran, bool earned, PlayProgress& progress) {
 bool expand(uint32_t state, long maxStates) {
     static PlayProgress progress;
     restoreState(search, state, progress);
-    search.reached[inUse(game.currentScene, MaxScenes)] = true;
+    if (loadedScene(game.currentScene) != nullptr) search.reached[game.currentScene] = true;
     if (progress.ended) return true;
     listCommands(commandList);
     for (size_t k = 0; k < commandList.size(); ++k) {

@@ -188,6 +188,25 @@ TEST_F(Solver, AFullScoreBelowTheTotalNamesWhatNeverScores) {
     }
 }
 
+// A bell whose ringing sets itself back to not done: it scores at every
+// ring, and the full score counts it once.
+TEST_F(Solver, AnActionReArmedByItsOwnEffectCountsOnceAndIsNoted) {
+    std::string scenes = room("", "");
+    std::string chest = "2 1 2 1 -  0 0 0 - 0 0 0 - 0 0 0 5 1";
+    size_t at = scenes.find(chest);
+    ASSERT_NE(at, std::string::npos);
+    scenes.replace(at, chest.size(), "2 1 2 1 - 0 0 0 - 1 1 0 0 0 0 - 0 0 0 5 1");
+    writeGame(scenes);
+    Solved solved = solve();
+    EXPECT_EQ(solved.result, FullScoreReachable);
+    EXPECT_EQ(withoutFigures(solved),
+              "scenes.dat: note: action 1 of scene 1 «Комната» («открыть сундук») scores again "
+              "after an effect re-arms it; the full score counts it once, so a play's score can "
+              "exceed it\n"
+              "full score 15, the total score: reached in 2 commands\n"
+              "dead ends: none\n");
+}
+
 TEST_F(Solver, AGameLargerThanTheBudgetIsNotProven) {
     writeGame(manyBalls(16));
     Solved solved = solve(1000);
