@@ -13,6 +13,7 @@
 #include <string>
 
 #include "author/solver.h"
+#include "support/max_world.h"
 
 namespace {
 
@@ -59,24 +60,12 @@ void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-// A room of balls, each taken by an action of its own, one point each.
 bool makeBalls() {
     ballsDir = (std::filesystem::temp_directory_path() / "mwk-bench-XXXXXX").string();
     if (mkdtemp(ballsDir.data()) == nullptr) return false;
-    const std::string closing = "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";
-    std::string scenes = "Мир\n& Шары / Проба. /\n-1 -1 -1 -1\n0 x x x x /\n" + closing +
-                         "& Зал / Зал. /\n-1 -1 -1 -1\n";
-    for (int k = 1; k <= Balls; ++k) {
-        std::string name = "шар" + std::to_string(10 + k);
-        scenes +=
-            std::to_string(k) + " " + name + " " + name + " " + name + " " + name + "\nШар. /\n";
-    }
-    scenes += "0 x x x x /\n";
-    for (int k = 1; k <= Balls; ++k)
-        scenes += "1 1 " + std::to_string(k) + " 1 - 0 0 0 - 0 0 0 - 0 0 0 1 " + std::to_string(k) +
-                  "\nВзят. /\n";
-    writeFile(ballsDir + "/scenes.dat", scenes + closing);
-    writeFile(ballsDir + "/verbs.dat", "Глаголы\n& идти 2 1 3 3 - на #\n& взять 1 1 3 3 - #\n");
+    WorldFiles balls = looseBalls(Balls);
+    writeFile(ballsDir + "/verbs.dat", balls.verbs);
+    writeFile(ballsDir + "/scenes.dat", balls.scenes);
     return true;
 }
 

@@ -13,6 +13,7 @@
 #include "author/replay.h"
 #include "shell/shell.h"
 #include "support/fixtures.h"
+#include "support/max_world.h"
 
 namespace {
 
@@ -49,8 +50,10 @@ const std::string KeyAndSea =
     "Дверь открыта. /\n" +
     ClosingAction;
 
-// A room whose scoring actions ask `coin` and `chest` of each other.
-std::string room(const std::string& chest, const std::string& coin) {
+// A room whose scoring actions, opening the chest and taking the coin, have
+// the conditions given (the chest also the effects given).
+std::string room(const std::string& chest, const std::string& coin,
+                 const std::string& chestEffects = "") {
     return "Мир\n"
            "& Сундук / Проба. /\n"
            "-1 -1 -1 -1\n"
@@ -64,25 +67,8 @@ std::string room(const std::string& chest, const std::string& coin) {
            "Сундук. /\n"
            "0 x x x x /\n"
            "2 1 2 1 - " +
-           chest + " 0 0 0 - 0 0 0 - 0 0 0 5 1\nСундук открыт. /\n1 1 1 1 - " + coin +
-           " 0 0 0 - 0 0 0 - 0 0 0 10 2\nВы взяли монету. /\n" + ClosingAction;
-}
-
-// One room with `count` balls, each taken by an action of its own in any
-// order: 2 to the power `count` states.
-std::string manyBalls(int count) {
-    std::string scenes = "Мир\n& Шары / Проба. /\n-1 -1 -1 -1\n0 x x x x /\n" + ClosingAction +
-                         "& Зал / Зал. /\n-1 -1 -1 -1\n";
-    for (int k = 1; k <= count; ++k) {
-        std::string name = "шар" + std::to_string(10 + k);
-        scenes +=
-            std::to_string(k) + " " + name + " " + name + " " + name + " " + name + "\nШар. /\n";
-    }
-    scenes += "0 x x x x /\n";
-    for (int k = 1; k <= count; ++k)
-        scenes += "1 1 " + std::to_string(k) + " 1 - 0 0 0 - 0 0 0 - 0 0 0 1 " + std::to_string(k) +
-                  "\nВзят. /\n";
-    return scenes + ClosingAction;
+           chest + " 0 0 0 - " + chestEffects + " 0 0 0 - 0 0 0 5 1\nСундук открыт. /\n1 1 1 1 - " +
+           coin + " 0 0 0 - 0 0 0 - 0 0 0 10 2\nВы взяли монету. /\n" + ClosingAction;
 }
 
 struct Solved {
@@ -191,12 +177,7 @@ TEST_F(Solver, AFullScoreBelowTheTotalNamesWhatNeverScores) {
 // A bell whose ringing sets itself back to not done: it scores at every
 // ring, and the full score counts it once.
 TEST_F(Solver, AnActionReArmedByItsOwnEffectCountsOnceAndIsNoted) {
-    std::string scenes = room("", "");
-    std::string chest = "2 1 2 1 -  0 0 0 - 0 0 0 - 0 0 0 5 1";
-    size_t at = scenes.find(chest);
-    ASSERT_NE(at, std::string::npos);
-    scenes.replace(at, chest.size(), "2 1 2 1 - 0 0 0 - 1 1 0 0 0 0 - 0 0 0 5 1");
-    writeGame(scenes);
+    writeGame(room("", "", "1 1 0"));
     Solved solved = solve();
     EXPECT_EQ(solved.result, FullScoreReachable);
     EXPECT_EQ(withoutFigures(solved),
@@ -208,7 +189,9 @@ TEST_F(Solver, AnActionReArmedByItsOwnEffectCountsOnceAndIsNoted) {
 }
 
 TEST_F(Solver, AGameLargerThanTheBudgetIsNotProven) {
-    writeGame(manyBalls(16));
+    WorldFiles balls = looseBalls(16);
+    dir.writeBytes("verbs.dat", balls.verbs);
+    dir.writeBytes("scenes.dat", balls.scenes);
     Solved solved = solve(1000);
     EXPECT_EQ(solved.result, NotProven);
     ASSERT_EQ(solved.lines.size(), 2u) << joined(solved.lines);

@@ -13,3 +13,7 @@ struct WorldFiles {
 
 // The same bytes on every call.
 WorldFiles maximalWorld();
+
+// A room of `count` balls, each taken by an action of its own for a point,
+// in any order: 2 to the power `count` states for the solver. UTF-8 texts.
+WorldFiles looseBalls(int count);
