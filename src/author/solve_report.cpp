@@ -29,10 +29,7 @@ std::string counted(size_t count, const char* noun) {
 
 // Starts a diagnostic line: the file, then the severity.
 void startLine(const Report& report, const char* severity) {
-    std::fputs(report.displayDir, report.out);
-    size_t length = std::strlen(report.displayDir);
-    if (length > 0 && report.displayDir[length - 1] != '/') std::fputc('/', report.out);
-    std::fprintf(report.out, "%s: %s: ", SceneFileName, severity);
+    startDiagnostic(report.displayDir, severity, report.out);
 }
 
 // The text with its blanks at either end taken off.
@@ -300,6 +297,13 @@ void reportScore(const Report& report, size_t commands) {
 }
 
 }  // namespace
+
+void startDiagnostic(const char* displayDir, const char* severity, std::FILE* out) {
+    std::fputs(displayDir, out);
+    size_t length = std::strlen(displayDir);
+    if (length > 0 && displayDir[length - 1] != '/') std::fputc('/', out);
+    std::fprintf(out, "%s: %s: ", SceneFileName, severity);
+}
 
 int reportSolution(Search& search, const Findings& findings, const char* displayDir,
                    const char* walkthroughPath, std::FILE* out) {

@@ -371,12 +371,8 @@ SolveFigures lastSolveFigures() {
 
 SolveResult solveGame(const SolveOptions& options, std::FILE* out) {
     if (!loadGame()) {
-        std::fprintf(out, "%s%s%s: error: cannot be read\n", options.displayDir,
-                     options.displayDir[0] != '\0' &&
-                             options.displayDir[std::strlen(options.displayDir) - 1] != '/'
-                         ? "/"
-                         : "",
-                     SceneFileName);
+        startDiagnostic(options.displayDir, "error", out);
+        std::fputs("cannot be read\n", out);
         return GameUnreadable;
     }
     search.cpuStart = cpuNow();

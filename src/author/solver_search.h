@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ int32_t checkerTotalScore();
 
 // The bytes the search has taken from the heap for its states and moves.
 size_t searchMemory(const Search& search);
+
+// Starts a line of the report about scenes.dat: its path, then the severity.
+void startDiagnostic(const char* displayDir, const char* severity, std::FILE* out);
 
 // Writes the report and, when asked, the walkthrough; returns the status.
 int reportSolution(Search& search, const Findings& findings, const char* displayDir,
