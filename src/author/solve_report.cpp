@@ -283,17 +283,17 @@ void reportFigures(const Report& report) {
 void reportScore(const Report& report, size_t commands) {
     int32_t full = report.findings.fullScore;
     int32_t total = report.findings.totalScore;
+    std::string reached = counted(commands, "command");
     if (full == total)
-        std::fprintf(report.out, "full score %d, the total score: reached in %zu commands\n", full,
-                     commands);
+        std::fprintf(report.out, "full score %d, the total score: reached in %s\n", full,
+                     reached.c_str());
     else if (full > total)
-        std::fprintf(report.out,
-                     "full score %d, above the total score %d: reached in %zu commands\n", full,
-                     total, commands);
+        std::fprintf(report.out, "full score %d, above the total score %d: reached in %s\n", full,
+                     total, reached.c_str());
     else
         std::fprintf(report.out,
-                     "full score %d, below the total score %d: no play scores every action\n", full,
-                     total);
+                     "full score %d, below the total score %d: no play scores every action\n",
+                     full, total);
 }
 
 }  // namespace
