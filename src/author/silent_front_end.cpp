@@ -4,55 +4,27 @@ namespace {
 
 InputWords nextCommand;
 std::vector<std::string>* recorded;
-std::string openLine;  // text put on the current row and not yet ended
+bool echoLast;  // the line recorded last is an echo
 
-void endLine() {
-    if (recorded != nullptr && !openLine.empty()) recorded->push_back(openLine);
-    openLine.clear();
-}
-
-void ignorePair(ColourPair) {}
-
-// A stored text as it is shown: "*" switches the highlight, "@" ends a variant.
-void recordWrapped(const char* text, TextMarkup markup, int) {
+void recordLine(const GameLine& line) {
     if (recorded == nullptr) return;
-    endLine();
-    for (; *text != '\0'; ++text) {
-        if (markup == TextMarkup::Variants && *text == '@') break;
-        if (markup != TextMarkup::None && *text == '*') continue;
-        openLine += *text;
-    }
-    endLine();
+    static PlainLine plain;
+    plainTextOf(line, plain);
+    recorded->emplace_back(plain.text, static_cast<size_t>(plain.length));
+    echoLast = line.kind == LineKind::Echo;
 }
 
-void recordText(const char* text, int column) {
-    if (recorded == nullptr) return;
-    if (column > 0 && !openLine.empty()) openLine += ' ';
-    openLine += text;
-}
-
-void endRow() {
-    endLine();
-}
-
-void endRows(int) {
-    endLine();
-}
-
-// The next line takes the place of the last one.
+// The next line takes the place of the echo.
 void takeBack() {
-    if (openLine.empty() && recorded != nullptr && !recorded->empty()) recorded->pop_back();
-    openLine.clear();
+    if (recorded != nullptr && echoLast && !recorded->empty()) recorded->pop_back();
+    echoLast = false;
 }
-
-void ignoreHeading(const char*, const char*) {}
-void ignoreFarewell(const char*) {}
 
 // "No" keeps the game where it is: leaving is called off, and an ended game
 // is not started again.
 bool answerNo(const char* question) {
-    recordText(question, 0);
-    endLine();
+    if (recorded != nullptr) recorded->emplace_back(question);
+    echoLast = false;
     return false;
 }
 
@@ -60,12 +32,14 @@ void giveCommand(InputWords& input) {
     input = nextCommand;
 }
 
+void ignoreHeading(const char*, const char*) {}
+void ignoreFarewell(const char*) {}
+
 }  // namespace
 
 void useSilentFrontEnd() {
     gameOutput =
-        GameOutput{ignorePair, recordWrapped, recordText,  endRow,        endRows,       takeBack,
-                   endRow,     answerNo,      giveCommand, ignoreHeading, ignoreFarewell};
+        GameOutput{recordLine, takeBack, answerNo, giveCommand, ignoreHeading, ignoreFarewell};
 }
 
 void setNextCommand(const InputWords& input) {
@@ -73,7 +47,6 @@ void setNextCommand(const InputWords& input) {
 }
 
 void recordLines(std::vector<std::string>* lines) {
-    endLine();
     recorded = lines;
-    openLine.clear();
+    echoLast = false;
 }

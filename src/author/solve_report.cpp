@@ -233,7 +233,7 @@ Walked writeSteps(Search& search, uint32_t state, std::FILE* file) {
         listCommands(commands);
         for (const Command& command : commands) {
             if (command.ref != path[k]) continue;
-            std::fprintf(file, "\n> %s\n", command.text.c_str());
+            std::fprintf(file, "\n> %s\n", utf8Of(command.typed.c_str()).c_str());
             lines.clear();
             recordLines(&lines);
             const Action* ran;
@@ -292,8 +292,8 @@ void reportScore(const Report& report, size_t commands) {
                      total, reached.c_str());
     else
         std::fprintf(report.out,
-                     "full score %d, below the total score %d: no play scores every action\n",
-                     full, total);
+                     "full score %d, below the total score %d: no play scores every action\n", full,
+                     total);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "interp/effects.h"
 #include "interp/interpreter.h"
 #include "interp/tables.h"
-#include "ui/line_mode.h"
+#include "ui/russian_layout.h"
 #include "world/config.h"
 #include "world/cp866.h"
 #include "world/glyphs.h"
@@ -17,19 +17,20 @@
 namespace {
 
 constexpr int MaxTypedSlots = MaxWords - 1;
+constexpr size_t MaxTypedCharacters = 1024;
 constexpr int PlaceholderCount = 2;
 
 // The moves, in the order the interpreter tries the directions.
 struct Move {
-    const char* command;  // UTF-8, as typed
+    const char* command;  // as typed
     int32_t Scene::*exit;
 };
 
 const Move Moves[] = {
-    {"идти на восток", &Scene::exitEast},
-    {"идти на запад", &Scene::exitWest},
-    {"идти на север", &Scene::exitNorth},
-    {"идти на юг", &Scene::exitSouth},
+    {"идти на восток"_cp, &Scene::exitEast},
+    {"идти на запад"_cp, &Scene::exitWest},
+    {"идти на север"_cp, &Scene::exitNorth},
+    {"идти на юг"_cp, &Scene::exitSouth},
 };
 
 // The last verb of the table whose name abbreviates the action's verb name,
@@ -52,38 +53,40 @@ void bindObjects(const Action& action, const Verb& verb, const SceneObject* (&ob
     }
 }
 
-void appendUtf8(std::string& text, const char* cp866) {
-    for (; *cp866 != '\0'; ++cp866) {
-        char bytes[4];
-        int length = encodeUtf8(cp866Glyphs[static_cast<unsigned char>(*cp866)], bytes);
-        text.append(bytes, static_cast<size_t>(length));
-    }
-}
-
 // The verb, then each word of its pattern that the action matches: a fixed
-// word as it is, an object in the verb's name form for it.
+// word as it is, an object in the verb's name form for it; CP866.
 bool actionCommandText(const Action& action, std::string& text) {
     const Verb* verb = verbOfAction(action);
     if (verb == nullptr) return false;
     const SceneObject* objects[2];
     bindObjects(action, *verb, objects);
     if (objects[0] == nullptr || (verb->objectCount == 2 && objects[1] == nullptr)) return false;
-    text.clear();
-    appendUtf8(text, verb->name);
+    text = verb->name;
     const int forms[PlaceholderCount] = {verb->firstForm, verb->secondForm};
     int placeholder = 0;
     int length = action.patternLength < MaxTypedSlots ? action.patternLength : MaxTypedSlots;
     for (int k = 0; k < length && verb->slotWords[k][0] != '\0'; ++k) {
         text += ' ';
         if (std::strcmp(verb->slotWords[k], "#") != 0) {
-            appendUtf8(text, verb->slotWords[k]);
+            text += verb->slotWords[k];
             continue;
         }
         int n = placeholder++;
         if (n >= PlaceholderCount || forms[n] < 0 || forms[n] >= NameFormCount) return false;
-        appendUtf8(text, objects[n]->nameForms[forms[n]]);
+        text += objects[n]->nameForms[forms[n]];
     }
     return true;
+}
+
+// Splits the command, made as CP866 bytes, as the line mode splits a line
+// typed with those characters.
+void splitTyped(const std::string& cp866, InputWords& words) {
+    static char32_t characters[MaxTypedCharacters + 1];
+    size_t count = 0;
+    for (; count < cp866.size() && count < MaxTypedCharacters; ++count)
+        characters[count] = cp866Glyphs[static_cast<unsigned char>(cp866[count])];
+    characters[count] = 0;
+    splitTypedLine(characters, words);
 }
 
 // Adds the command unless the same text is listed already or the interpreter
@@ -91,13 +94,13 @@ bool actionCommandText(const Action& action, std::string& text) {
 void addCommand(std::vector<Command>& commands, size_t& count, CommandRef ref,
                 const std::string& text) {
     for (size_t k = 0; k < count; ++k)
-        if (commands[k].text == text) return;
+        if (commands[k].typed == text) return;
     if (commands.size() <= count) commands.emplace_back();
     Command& command = commands[count];
-    splitCommandLine(text.c_str(), true, command.words);
+    splitTyped(text, command.words);
     if (isSingleWordCommand(command.words)) return;
     command.ref = ref;
-    command.text = text;
+    command.typed = text;
     ++count;
 }
 
@@ -276,12 +279,16 @@ void listCommands(std::vector<Command>& commands) {
 }
 
 bool commandText(CommandRef ref, std::string& text) {
+    std::string typed;
     if (ref >= MoveBase) {
-        text = Moves[(ref - MoveBase) % 4].command;
-        return true;
+        typed = Moves[(ref - MoveBase) % 4].command;
+    } else {
+        const Scene* scene = loadedScene(ref / MaxActions);
+        if (scene == nullptr || !actionCommandText(scene->actions[ref % MaxActions], typed))
+            return false;
     }
-    const Scene* scene = loadedScene(ref / MaxActions);
-    return scene != nullptr && actionCommandText(scene->actions[ref % MaxActions], text);
+    text = utf8Of(typed.c_str());
+    return true;
 }
 
 void restoreState(Search& from, uint32_t state, PlayProgress& progress) {
@@ -323,7 +330,11 @@ std::vector<CommandRef> pathTo(const Search& from, uint32_t state, std::vector<u
 
 std::string utf8Of(const char* cp866) {
     std::string text;
-    appendUtf8(text, cp866);
+    for (; *cp866 != '\0'; ++cp866) {
+        char bytes[4];
+        int length = encodeUtf8(cp866Glyphs[static_cast<unsigned char>(*cp866)], bytes);
+        text.append(bytes, static_cast<size_t>(length));
+    }
     return text;
 }
 

@@ -20,8 +20,8 @@ constexpr uint32_t NoState = UINT32_MAX;
 
 struct Command {
     CommandRef ref;
-    std::string text;  // as a player types it, UTF-8
-    InputWords words;  // as the line mode splits it
+    std::string typed;  // as a player types it, CP866
+    InputWords words;   // as the line mode splits it
 };
 
 struct Search {

@@ -15,6 +15,7 @@
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
 #include "shell/command_line.h"
+#include "ui/json_mode.h"
 #include "ui/line_mode.h"
 #include "ui/screen.h"
 #include "ui/terminal.h"
@@ -68,7 +69,7 @@ void playGame() {
     showOpening();
     while (playCommand()) {
     }
-    gameOutput.sayGoodbye("Пока!"_cp);
+    sayGoodbye("Пока!"_cp);
 }
 
 int endScreen(ExitStatus status) {
@@ -116,6 +117,20 @@ int playInLines(std::FILE* in, std::FILE* out, bool russianLayout, bool markRead
     if (!loadGameFiles()) return endWithoutScenes();
     playGame();
     return NormalExit;
+}
+
+// A program drives the game through JSON lines on standard input and output.
+int playInJson() {
+#ifdef __EMSCRIPTEN__
+    // The page lays the game out itself; no program drives it through JSON.
+    return BadUsage;
+#else
+    readConfiguration();
+    useJsonOutput(stdin, stdout);
+    if (!loadGameFiles()) return endWithoutScenes();
+    playGame();
+    return NormalExit;
+#endif
 }
 
 // The author's tools: they read the game's files and write UTF-8 on standard
@@ -195,6 +210,7 @@ int runProgram(int argc, char** argv) {
     }
     if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
     if (options.task != Task::Play) return runTool(options);
+    if (options.json) return playInJson();
     if (options.plain) return playInLines(stdin, stdout, options.russianLayout, false);
     return playOnScreen(options);
 }

@@ -13,12 +13,6 @@
 // status 0, after what was printed is written out.
 void useLineOutput(std::FILE* in, std::FILE* out);
 
-// Splits one typed line, UTF-8 or in the locale's character set, into
-// command words: Cyrillic letters as typed (ё as е, upper case folded), Latin
-// keys as the letters on the same key of the Russian layout, digits as they
-// are; other characters are dropped and blanks separate words.
-void splitCommandLine(const char* line, bool utf8, InputWords& input);
-
 // Writes what was printed and not yet written out.
 void flushLineOutput();
 
