@@ -64,12 +64,12 @@ bool loadGameFiles() {
 }
 
 // The opening, then one cycle per command line until the game ends, then
-// the farewell.
+// the farewell. A replay's game ends, without a farewell, where its lines do.
 void playGame() {
     showOpening();
-    while (playCommand()) {
+    while (playCommand() && !lineInputEnded()) {
     }
-    sayGoodbye("Пока!"_cp);
+    if (!lineInputEnded()) sayGoodbye("Пока!"_cp);
 }
 
 int endScreen(ExitStatus status) {
@@ -216,6 +216,7 @@ int runProgram(int argc, char** argv) {
 }
 
 int playReplayedGame(std::FILE* in, std::FILE* out) {
+    resetGameState();  // the tables as at start, whatever an earlier replay left
     setStartValues();
     return playInLines(in, out, false, true);
 }
