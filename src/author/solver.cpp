@@ -5,6 +5,7 @@
 #include "author/silent_front_end.h"
 #include "author/solver_search.h"
 #include "interp/effects.h"
+#include "interp/engine.h"
 #include "interp/interpreter.h"
 #include "interp/tables.h"
 #include "ui/russian_layout.h"
@@ -33,33 +34,13 @@ const Move Moves[] = {
     {"идти на юг"_cp, &Scene::exitSouth},
 };
 
-// The last verb of the table whose name abbreviates the action's verb name,
-// as the engine finds it; null when none does.
-const Verb* verbOfAction(const Action& action) {
-    const Verb* found = nullptr;
-    for (int v = 0; v < inUse(game.verbCount, MaxVerbs); ++v)
-        if (isAbbreviationOf(game.verbs[v].name, action.verbName)) found = &game.verbs[v];
-    return found;
-}
-
-// The objects the action names, where its `where` says they are.
-void bindObjects(const Action& action, const Verb& verb, const SceneObject* (&objects)[2]) {
-    objects[0] = objects[1] = nullptr;
-    if (verb.objectCount == 2) {
-        objects[0] = objectWithId(action.where / 1000, action.what);
-        objects[1] = objectWithId(action.where % 1000, action.what2);
-    } else if (verb.objectCount == 1) {
-        objects[0] = objectWithId(action.where, action.what);
-    }
-}
-
 // The verb, then each word of its pattern that the action matches: a fixed
 // word as it is, an object in the verb's name form for it; CP866.
 bool actionCommandText(const Action& action, std::string& text) {
-    const Verb* verb = verbOfAction(action);
+    const Verb* verb = actionVerbOf(action);
     if (verb == nullptr) return false;
-    const SceneObject* objects[2];
-    bindObjects(action, *verb, objects);
+    Binding binding = bindObjects(action, *verb);
+    const SceneObject* objects[PlaceholderCount] = {binding.first, binding.second};
     if (objects[0] == nullptr || (verb->objectCount == 2 && objects[1] == nullptr)) return false;
     text = verb->name;
     const int forms[PlaceholderCount] = {verb->firstForm, verb->secondForm};
