@@ -8,13 +8,35 @@
 // control bytes as their glyphs.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+#include <memory>
+
+struct GamePlaces;
 
 enum CheckResult : int {
     CheckClean = 0,       // no error (warnings allowed)
     CheckErrors = 1,      // at least one error
     CheckUnreadable = 2,  // scenes.dat cannot be read
 };
+
+enum LoadResult : int {
+    LoadedWhole,    // every file was read to its end as it should be
+    LoadedInPart,   // reading stopped or went astray somewhere
+    LoadedNothing,  // scenes.dat cannot be read or holds no scene
+};
+
+// Loads the game in the working directory into the global tables as start-up
+// does, for the author's other tools: writes to `errors`, as the checker
+// does, only the places where reading stops or goes astray. With `places`,
+// hands over where each record and field was read.
+LoadResult loadForTool(const char* displayDir, std::FILE* errors,
+                       std::unique_ptr<GamePlaces>* places = nullptr);
+
+// The total score of the game in the tables, as the checker counts it: every
+// scoring action's points, an action that one scored before sets to done
+// being its alternative, whose points are not counted again.
+int64_t totalScore();
 
 // Checks the game in the working directory; `displayDir` is the folder as the
 // user named it, put before each file name ("" for none). Loads the game into

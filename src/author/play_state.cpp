@@ -4,6 +4,8 @@
 
 #include "interp/effects.h"
 #include "interp/tables.h"
+#include "world/directions.h"
+#include "world/effect_kind.h"
 
 namespace {
 
@@ -12,42 +14,43 @@ namespace {
 constexpr uint16_t StartSources = MaxScenes * MaxObjects;
 constexpr uint16_t UnknownSource = StartSources + MaxObjects;
 
-constexpr int SetExitBase = 1000;
-constexpr int SceneStateKind = -1000;
-constexpr int EndGameKind = -1;
-
 int loadedScenes() {
     return inUse(game.sceneCount, MaxScenes);
 }
 
 // Which exits and states some effect or run can change.
 struct Changeable {
-    bool exits[MaxScenes][4];
+    bool exits[MaxScenes][DirectionCount];
     bool sceneState[MaxScenes];
     bool actionState[MaxScenes][MaxActions];
     bool objectState[MaxScenes][MaxObjects];
 };
 
-int32_t* exitOf(Scene& scene, int exit) {
-    int32_t* exits[] = {&scene.exitEast, &scene.exitWest, &scene.exitNorth, &scene.exitSouth};
-    return exits[exit];
-}
-
 // Marks what the effect can change.
 void noteEffect(const Effect& effect, Changeable& changeable) {
-    if (effect.kind >= SetExitBase) {
-        int scene = effect.kind - SetExitBase;
-        if (loadedScene(scene) != nullptr && effect.b >= 0 && effect.b < 4)
-            changeable.exits[scene][effect.b] = true;
-    } else if (effect.kind > 0) {
-        if (loadedScene(effect.a) != nullptr)
-            changeable.actionState[effect.a][findActionByNum(effect.a, effect.kind)] = true;
-    } else if (effect.kind == SceneStateKind) {
-        if (loadedScene(effect.a) != nullptr) changeable.sceneState[effect.a] = true;
-    } else if (effect.kind != EndGameKind || effect.b != -1) {
-        int64_t position = -static_cast<int64_t>(effect.kind) - 1;
-        if (loadedScene(effect.a) != nullptr && position < MaxObjects)
-            changeable.objectState[effect.a][position] = true;
+    switch (classifyEffect(effect)) {
+        case EffectKind::SetExit: {
+            int32_t scene = exitEffectScene(effect);
+            if (loadedScene(scene) != nullptr && effect.b >= 0 && effect.b < DirectionCount)
+                changeable.exits[scene][effect.b] = true;
+            break;
+        }
+        case EffectKind::SetActionState:
+            if (loadedScene(effect.a) != nullptr)
+                changeable.actionState[effect.a][findActionByNum(effect.a, effect.kind)] = true;
+            break;
+        case EffectKind::SetSceneState:
+            if (loadedScene(effect.a) != nullptr) changeable.sceneState[effect.a] = true;
+            break;
+        case EffectKind::SetObjectState: {
+            int64_t position = -static_cast<int64_t>(effect.kind) - 1;
+            if (loadedScene(effect.a) != nullptr && position < MaxObjects)
+                changeable.objectState[effect.a][position] = true;
+            break;
+        }
+        case EffectKind::EndOfList:
+        case EffectKind::EndGame:
+            break;
     }
 }
 
@@ -72,8 +75,8 @@ void listFields(PlayModel& model, const Changeable& changeable) {
     model.fields.clear();
     for (int s = 0; s < loadedScenes(); ++s) {
         Scene& scene = game.scenes[s];
-        for (int e = 0; e < 4; ++e)
-            if (changeable.exits[s][e]) model.fields.push_back(exitOf(scene, e));
+        for (int d = 0; d < DirectionCount; ++d)
+            if (changeable.exits[s][d]) model.fields.push_back(exitField(scene, d));
         if (changeable.sceneState[s]) model.fields.push_back(&scene.state);
         for (int a = 0; a < inUse(scene.actionCount, MaxActions); ++a)
             if (changeable.actionState[s][a]) model.fields.push_back(&scene.actions[a].state);

@@ -8,6 +8,7 @@
 #include "author/solver_search.h"
 #include "interp/tables.h"
 #include "world/cp866.h"
+#include "world/directions.h"
 #include "world/scene_file.h"
 
 namespace {
@@ -18,18 +19,43 @@ constexpr size_t MostScoringForGroups = 512;
 struct Report {
     Search& search;
     const Findings& findings;
-    const char* displayDir;
+    const ReportPlaces& at;
     std::FILE* out;
 };
+
+// No place: the line names the file alone.
+constexpr TextPosition Nowhere{0, 0};
 
 // "1 state", "2 states".
 std::string counted(size_t count, const char* noun) {
     return std::to_string(count) + " " + noun + (count == 1 ? "" : "s");
 }
 
-// Starts a diagnostic line: the file, then the severity.
-void startLine(const Report& report, const char* severity) {
-    startDiagnostic(report.displayDir, severity, report.out);
+// Starts a diagnostic line: the file and the place in it, then the severity.
+void startLine(const Report& report, const char* severity, TextPosition at) {
+    const char* dir = report.at.displayDir;
+    std::fputs(dir, report.out);
+    size_t length = std::strlen(dir);
+    if (length > 0 && dir[length - 1] != '/') std::fputc('/', report.out);
+    std::fputs(SceneFileName, report.out);
+    if (at.line > 0) std::fprintf(report.out, ":%d:%d", at.line, at.column);
+    std::fprintf(report.out, ": %s: ", severity);
+}
+
+TextPosition sceneAt(const Report& report, int scene) {
+    return report.at.places == nullptr ? Nowhere : report.at.places->scenes[scene].name;
+}
+
+TextPosition actionAt(const Report& report, int scene, int position) {
+    if (report.at.places == nullptr) return Nowhere;
+    return report.at.places->scenes[scene].actions[position].verb;
+}
+
+// Where the command is written: its action, or the exit it takes.
+TextPosition commandAt(const Report& report, CommandRef ref, int scene) {
+    if (ref < MoveBase) return actionAt(report, ref / MaxActions, ref % MaxActions);
+    if (report.at.places == nullptr || scene < 0 || scene >= MaxScenes) return Nowhere;
+    return report.at.places->scenes[scene].exits[(ref - MoveBase) % DirectionCount];
 }
 
 // The text with its blanks at either end taken off.
@@ -75,7 +101,7 @@ std::string pathText(Search& search, uint32_t state, const std::string& last = "
 void reportUnreached(const Report& report) {
     for (int s = 1; s < inUse(game.sceneCount, MaxScenes); ++s) {
         if (report.search.reached[s]) continue;
-        startLine(report, "warning");
+        startLine(report, "warning", sceneAt(report, s));
         std::fprintf(report.out, "%s is never reached\n", sceneLabel(s).c_str());
     }
 }
@@ -89,7 +115,7 @@ void reportNeverRun(const Report& report) {
         for (int a = 0; a < inUse(scene.actionCount, MaxActions) - 1; ++a) {
             if (report.search.ran[s][a]) continue;
             bool scoring = scene.actions[a].score > 0;
-            startLine(report, scoring && short_ ? "error" : "warning");
+            startLine(report, scoring && short_ ? "error" : "warning", actionAt(report, s, a));
             std::fprintf(report.out, "%s never runs", actionLabel(s, a).c_str());
             if (scoring)
                 std::fprintf(report.out, ": its %d points are never scored",
@@ -130,7 +156,9 @@ void reportExclusions(const Report& report) {
                 if (scored[j] && group[j] < 0 && !together[members[k] * count + j])
                     group[j] = static_cast<int>(first), members.push_back(j);
         if (members.size() < 2) continue;
-        startLine(report, "error");
+        int firstScene, firstPosition;
+        locateAction(model.scoring[members[0]], firstScene, firstPosition);
+        startLine(report, "error", actionAt(report, firstScene, firstPosition));
         std::fputs("these scoring actions exclude one another, no play scores them all:",
                    report.out);
         for (size_t m : members) {
@@ -147,7 +175,7 @@ void reportScoredAgain(const Report& report) {
     for (int s = 0; s < inUse(game.sceneCount, MaxScenes); ++s)
         for (int a = 0; a < MaxActions; ++a) {
             if (!report.search.scoredAgain[s][a]) continue;
-            startLine(report, "note");
+            startLine(report, "note", actionAt(report, s, a));
             std::fprintf(report.out,
                          "%s scores again after an effect re-arms it; the full score counts it "
                          "once, so a play's score can exceed it\n",
@@ -161,6 +189,7 @@ struct DeadEnd {
     std::string command;
     uint32_t from;  // the first state, in the search's order, it is typed in
     CommandRef ref;
+    int scene;    // the current scene there
     long states;  // the states it loses the full score from
 };
 
@@ -183,7 +212,7 @@ std::vector<DeadEnd> findDeadEnds(Search& search, const Findings& findings) {
                 continue;
             }
             byCommand[command] = deadEnds.size();
-            deadEnds.push_back({command, s, search.edgeVia[e], 1});
+            deadEnds.push_back({command, s, search.edgeVia[e], game.currentScene, 1});
         }
     }
     return deadEnds;
@@ -191,7 +220,7 @@ std::vector<DeadEnd> findDeadEnds(Search& search, const Findings& findings) {
 
 void reportDeadEnds(const Report& report, const std::vector<DeadEnd>& deadEnds) {
     for (const DeadEnd& deadEnd : deadEnds) {
-        startLine(report, "warning");
+        startLine(report, "warning", commandAt(report, deadEnd.ref, deadEnd.scene));
         std::fprintf(report.out,
                      "dead end: «%s» loses the full score (in %s); the shortest way: %s\n",
                      deadEnd.command.c_str(), counted(deadEnd.states, "state").c_str(),
@@ -215,7 +244,7 @@ std::string expectedPart(const std::string& cp866Line) {
 }
 
 struct Walked {
-    int32_t score;  // as the game counts it, every run that scores included
+    int64_t score;  // as the game counts it, every run that scores included
     bool ended;
 };
 
@@ -257,9 +286,9 @@ bool writeWalkthrough(Search& search, const Findings& findings, const char* path
     std::FILE* file = std::fopen(path, "w");
     if (file == nullptr) return false;
     std::fprintf(file,
-                 "# The shortest play to the full score, %d points, found by mwk --solve.\n"
+                 "# The shortest play to the full score, %lld points, found by mwk --solve.\n"
                  "# Replay it after every change: mwk --replay WALKTHROUGH GAME-DIR\n",
-                 findings.fullScore);
+                 static_cast<long long>(findings.fullScore));
     std::string title = expectedPart(game.scenes[0].name);
     if (!title.empty() && title.find('*') == std::string::npos)
         std::fprintf(file, "%s\n", title.c_str());
@@ -281,37 +310,31 @@ void reportFigures(const Report& report) {
 }
 
 void reportScore(const Report& report, size_t commands) {
-    int32_t full = report.findings.fullScore;
-    int32_t total = report.findings.totalScore;
+    auto full = static_cast<long long>(report.findings.fullScore);
+    auto total = static_cast<long long>(report.findings.totalScore);
     std::string reached = counted(commands, "command");
     if (full == total)
-        std::fprintf(report.out, "full score %d, the total score: reached in %s\n", full,
+        std::fprintf(report.out, "full score %lld, the total score: reached in %s\n", full,
                      reached.c_str());
     else if (full > total)
-        std::fprintf(report.out, "full score %d, above the total score %d: reached in %s\n", full,
-                     total, reached.c_str());
+        std::fprintf(report.out, "full score %lld, above the total score %lld: reached in %s\n",
+                     full, total, reached.c_str());
     else
         std::fprintf(report.out,
-                     "full score %d, below the total score %d: no play scores every action\n", full,
-                     total);
+                     "full score %lld, below the total score %lld: no play scores every action\n",
+                     full, total);
 }
 
 }  // namespace
 
-void startDiagnostic(const char* displayDir, const char* severity, std::FILE* out) {
-    std::fputs(displayDir, out);
-    size_t length = std::strlen(displayDir);
-    if (length > 0 && displayDir[length - 1] != '/') std::fputc('/', out);
-    std::fprintf(out, "%s: %s: ", SceneFileName, severity);
-}
-
-int reportSolution(Search& search, const Findings& findings, const char* displayDir,
+int reportSolution(Search& search, const Findings& findings, const ReportPlaces& at,
                    const char* walkthroughPath, std::FILE* out) {
-    Report report{search, findings, displayDir, out};
+    Report report{search, findings, at, out};
     if (search.budgetRanOut) {
         search.cpuSeconds = cpuNow() - search.cpuStart;
-        std::fprintf(out, "not proven: %u states explored; the best score found is %d of %d\n",
-                     stateCount(search.store) - 1, findings.fullScore, findings.totalScore);
+        std::fprintf(out, "not proven: %u states explored; the best score found is %lld of %lld\n",
+                     stateCount(search.store) - 1, static_cast<long long>(findings.fullScore),
+                     static_cast<long long>(findings.totalScore));
         reportFigures(report);
         return NotProven;
     }
@@ -329,8 +352,8 @@ int reportSolution(Search& search, const Findings& findings, const char* display
     reportDeadEnds(report, deadEnds);
     reportScore(report, pathTo(search, findings.winning).size());
     if (walked.score > findings.fullScore)
-        std::fprintf(out, "the walkthrough's last score, %d, exceeds the full score\n",
-                     walked.score);
+        std::fprintf(out, "the walkthrough's last score, %lld, exceeds the full score\n",
+                     static_cast<long long>(walked.score));
     if (deadEnds.empty())
         std::fputs("dead ends: none\n", out);
     else

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "author/check_places.h"
+#include "author/game_check.h"
 #include "author/silent_front_end.h"
 #include "author/solver_search.h"
 #include "interp/effects.h"
@@ -9,11 +11,9 @@
 #include "interp/interpreter.h"
 #include "interp/tables.h"
 #include "ui/russian_layout.h"
-#include "world/config.h"
 #include "world/cp866.h"
+#include "world/directions.h"
 #include "world/glyphs.h"
-#include "world/scene_file.h"
-#include "world/verb_file.h"
 
 namespace {
 
@@ -21,18 +21,10 @@ constexpr int MaxTypedSlots = MaxWords - 1;
 constexpr size_t MaxTypedCharacters = 1024;
 constexpr int PlaceholderCount = 2;
 
-// The moves, in the order the interpreter tries the directions.
-struct Move {
-    const char* command;  // as typed
-    int32_t Scene::*exit;
-};
-
-const Move Moves[] = {
-    {"идти на восток"_cp, &Scene::exitEast},
-    {"идти на запад"_cp, &Scene::exitWest},
-    {"идти на север"_cp, &Scene::exitNorth},
-    {"идти на юг"_cp, &Scene::exitSouth},
-};
+// The command that goes in a direction, as typed.
+std::string moveCommand(int direction) {
+    return std::string("идти на "_cp) + Directions[direction].name;
+}
 
 // The verb, then each word of its pattern that the action matches: a fixed
 // word as it is, an object in the verb's name form for it; CP866.
@@ -100,13 +92,6 @@ Search search;
 std::vector<Command> commandList;
 std::vector<uint8_t> encoded;
 
-bool loadGame() {
-    resetGameState();
-    readConfiguration();
-    loadVerbs();
-    return loadScenes() != SceneFileMissing;
-}
-
 void startSearch() {
     search.store = StateStore{};
     clearStore(search.store);
@@ -126,7 +111,7 @@ void startSearch() {
 
 // Adds the state in the tables, reached from `from` by `ref`; NoState when
 // the arena is full.
-uint32_t addState(const PlayProgress& progress, uint32_t from, CommandRef ref, int32_t points,
+uint32_t addState(const PlayProgress& progress, uint32_t from, CommandRef ref, int64_t points,
                   bool& added) {
     encodePlay(search.model, progress, encoded);
     uint32_t state = internState(search.store, encoded.data(), encoded.size(), added);
@@ -139,7 +124,7 @@ uint32_t addState(const PlayProgress& progress, uint32_t from, CommandRef ref, i
 }
 
 // Notes the action that ran; returns the points it adds to the state's.
-int32_t noteRun(const Action* ran, bool earned, PlayProgress& progress) {
+int64_t noteRun(const Action* ran, bool earned, PlayProgress& progress) {
     if (ran == nullptr) return 0;
     int scene, position;
     locateAction(ran, scene, position);
@@ -169,7 +154,7 @@ bool expand(uint32_t state, long maxStates) {
         bool earned;
         if (!runCommand(command.words, ran, earned)) progress.ended = true;
         ++search.commands;
-        int32_t points = search.points[state] + noteRun(ran, earned, progress);
+        int64_t points = search.points[state] + noteRun(ran, earned, progress);
         bool added;
         uint32_t next = addState(progress, state, command.ref, points, added);
         if (next == NoState ||
@@ -224,8 +209,8 @@ void markWinnable(Findings& findings) {
 // The state the walkthrough leads to: the first with the most points in
 // which the game has ended, or else the first with the most points.
 uint32_t winningState() {
-    int32_t best = 0;
-    for (int32_t points : search.points) best = points > best ? points : best;
+    int64_t best = 0;
+    for (int64_t points : search.points) best = points > best ? points : best;
     uint32_t states = stateCount(search.store);
     for (uint32_t s = 0; s < states; ++s)
         if (search.points[s] == best && hasEnded(stateBytes(search.store, s))) return s;
@@ -236,7 +221,7 @@ uint32_t winningState() {
 
 Findings analyse() {
     Findings findings{};
-    findings.totalScore = checkerTotalScore();
+    findings.totalScore = totalScore();
     findings.winning = winningState();
     findings.fullScore = search.points[findings.winning];
     if (search.budgetRanOut) return findings;
@@ -253,16 +238,16 @@ void listCommands(std::vector<Command>& commands) {
     addActionCommands(commands, count, 0);
     if (game.currentScene != 0) addActionCommands(commands, count, game.currentScene);
     const Scene* here = loadedScene(game.currentScene);
-    for (int d = 0; here != nullptr && d < 4; ++d)
-        if (loadedScene(here->*Moves[d].exit) != nullptr)
-            addCommand(commands, count, static_cast<CommandRef>(MoveBase + d), Moves[d].command);
+    for (int d = 0; here != nullptr && d < DirectionCount; ++d)
+        if (loadedScene(exitOf(*here, d)) != nullptr)
+            addCommand(commands, count, static_cast<CommandRef>(MoveBase + d), moveCommand(d));
     commands.resize(count);
 }
 
 bool commandText(CommandRef ref, std::string& text) {
     std::string typed;
     if (ref >= MoveBase) {
-        typed = Moves[(ref - MoveBase) % 4].command;
+        typed = moveCommand((ref - MoveBase) % DirectionCount);
     } else {
         const Scene* scene = loadedScene(ref / MaxActions);
         if (scene == nullptr || !actionCommandText(scene->actions[ref % MaxActions], typed))
@@ -319,39 +304,11 @@ std::string utf8Of(const char* cp866) {
     return text;
 }
 
-int32_t checkerTotalScore() {
-    struct Ref {
-        int32_t scene, num;
-    };
-    std::vector<Ref> preempted;
-    int64_t total = 0;
-    for (int s = 0; s < inUse(game.sceneCount, MaxScenes); ++s) {
-        const Scene& scene = game.scenes[s];
-        for (int a = 0; a < inUse(scene.actionCount, MaxActions) - 1; ++a) {
-            const Action& action = scene.actions[a];
-            if (action.score <= 0 || action.state == RepeatablePending ||
-                action.state == RepeatableDone)
-                continue;
-            bool alternative = false;
-            for (const Ref& ref : preempted)
-                alternative = alternative || (ref.scene == s && ref.num == action.num);
-            if (alternative) continue;
-            total += action.score;
-            for (const Effect& effect : action.effects) {
-                if (effect.kind == 0) break;
-                if (effect.kind > 0 && effect.kind < 1000 && effect.b == Done)
-                    preempted.push_back({effect.a, effect.kind});
-            }
-        }
-    }
-    return total > INT32_MAX ? INT32_MAX : static_cast<int32_t>(total);
-}
-
 size_t searchMemory(const Search& from) {
     return storeMemory(from.store) +
-           (from.parent.capacity() + from.edgeStart.capacity() + from.edgeTo.capacity() +
-            from.points.capacity()) *
+           (from.parent.capacity() + from.edgeStart.capacity() + from.edgeTo.capacity()) *
                sizeof(uint32_t) +
+           from.points.capacity() * sizeof(int64_t) +
            (from.via.capacity() + from.edgeVia.capacity()) * sizeof(CommandRef);
 }
 
@@ -362,9 +319,11 @@ SolveFigures lastSolveFigures() {
 }
 
 SolveResult solveGame(const SolveOptions& options, std::FILE* out) {
-    if (!loadGame()) {
-        startDiagnostic(options.displayDir, "error", out);
-        std::fputs("cannot be read\n", out);
+    std::unique_ptr<GamePlaces> places;
+    LoadResult loaded = loadForTool(options.displayDir, out, &places);
+    if (loaded != LoadedWhole) {
+        if (loaded == LoadedInPart)
+            std::fputs("not solved: the game is read only in part; mend the errors above\n", out);
         return GameUnreadable;
     }
     search.cpuStart = cpuNow();
@@ -372,7 +331,8 @@ SolveResult solveGame(const SolveOptions& options, std::FILE* out) {
     useSilentFrontEnd();
     runSearch(options.maxStates);
     Findings findings = analyse();
-    int status = reportSolution(search, findings, options.displayDir, options.walkthrough, out);
+    int status = reportSolution(search, findings, {options.displayDir, places.get()},
+                                options.walkthrough, out);
     gameOutput = playing;
     return static_cast<SolveResult>(status);
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "author/check_places.h"
 #include "author/play_state.h"
 #include "author/state_store.h"
 #include "interp/game_output.h"
@@ -49,8 +50,8 @@ inline double cpuNow() {
 
 // What the finished search shows.
 struct Findings {
-    int32_t fullScore;
-    int32_t totalScore;           // as the checker counts it
+    int64_t fullScore;
+    int64_t totalScore;           // as the checker counts it
     uint32_t winning;             // the state the walkthrough leads to
     std::vector<uint8_t> canWin;  // the full score can still be reached from the state
     uint32_t deadEnds;            // states from which it cannot
@@ -80,16 +81,16 @@ std::vector<CommandRef> pathTo(const Search& search, uint32_t state,
 // The CP866 text in UTF-8, control bytes as their glyphs.
 std::string utf8Of(const char* cp866);
 
-// The checker's total score: the points of the actions that score, counting
-// once the alternatives that set each other done.
-int32_t checkerTotalScore();
-
 // The bytes the search has taken from the heap for its states and moves.
 size_t searchMemory(const Search& search);
 
-// Starts a line of the report about scenes.dat: its path, then the severity.
-void startDiagnostic(const char* displayDir, const char* severity, std::FILE* out);
+// Where the report's lines point: the game folder as the user named it, and
+// where each record of scenes.dat was read.
+struct ReportPlaces {
+    const char* displayDir;
+    const GamePlaces* places;
+};
 
 // Writes the report and, when asked, the walkthrough; returns the status.
-int reportSolution(Search& search, const Findings& findings, const char* displayDir,
+int reportSolution(Search& search, const Findings& findings, const ReportPlaces& at,
                    const char* walkthroughPath, std::FILE* out);

@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "interp/effects.h"
-#include "interp/interpreter.h"
-#include "interp/printers.h"
 #include "interp/tables.h"
 #include "world/cp866.h"
 
@@ -99,6 +97,11 @@ ActionResult collectFallback(const Scene& scene, const InputWords& input, Fallba
 }
 
 }  // namespace
+
+bool isAbbreviationOf(const char* typed, const char* word) {
+    std::size_t length = std::strlen(typed);
+    return std::strncmp(word, typed, length > 3 ? length : 3) == 0;
+}
 
 const Verb* actionVerbOf(const Action& action) {
     const Verb* found = nullptr;

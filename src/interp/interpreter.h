@@ -3,10 +3,6 @@
 
 #include "interp/game_output.h"
 
-// True when the typed word equals `word`, or is at least three bytes long and
-// `word` begins with it.
-bool isAbbreviationOf(const char* typed, const char* word);
-
 // True when the line is one of the interpreter's own commands of a single
 // word (leave, look, restart, save, load, help, inventory), which no action
 // of the game ever answers.

@@ -65,8 +65,8 @@ TEST(CommandLine, HelpShowsTheUsageAndEveryOptionOnStandardOutput) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.errors, "");
         EXPECT_EQ(linesOf(result.output).at(0), UsageLine);
-        for (const char* option :
-             {"--plain", "--russian-layout", "--check", "--map", "-h, --help", "-V, --version"})
+        for (const char* option : {"--plain", "--json", "--russian-layout", "--check", "--map",
+                                   "-h, --help", "-V, --version"})
             EXPECT_NE(result.output.find(option), std::string::npos) << option;
         EXPECT_EQ(result.output.find("Маленький мир"), std::string::npos);  // no game played
     }
@@ -99,6 +99,7 @@ TEST(CommandLine, UnknownOptionOrTwoFoldersIsAUsageErrorWithStatusTwo) {
         {{"--plain=yes", "game"}, "--plain"},
         {{"game", "empty"}, "more than one"},
         {{"--plain", "game", "game"}, "more than one"},
+        {{"--plain", "--json", "game"}, "--json"},
         {{"--solve", "--max-states", "0", "game"}, "not '0'"},
         {{"--solve", "--max-states", "-5", "game"}, "not '-5'"},
         {{"--solve", "--max-states", "1e6", "game"}, "not '1e6'"},
@@ -139,7 +140,7 @@ TEST(CommandLine, SolveWritesTheWalkthroughWhereItWasAskedForAndItReplays) {
 TEST(CommandLine, GameFolderThatIsNoGameIsNamedOnOneLineWithStatusTwo) {
     Folders folders;
     for (const char* folder : {"missing", "a-file", "empty"}) {
-        for (const char* task : {"", "--plain", "--check", "--map"}) {
+        for (const char* task : {"", "--plain", "--json", "--check", "--map"}) {
             std::vector<std::string> arguments = {folder};
             if (*task != '\0') arguments.insert(arguments.begin(), task);
             PipedResult result = folders.run(arguments, "dpznm\n");

@@ -140,7 +140,7 @@ TEST_F(Solver, AThrowThatLosesTheKeyIsADeadEndWithItsShortestWayIn) {
     Solved solved = solve();
     EXPECT_EQ(solved.result, FullScoreReachable);
     EXPECT_EQ(withoutFigures(solved),
-              "scenes.dat: warning: dead end: «бросить ключ в море» loses the full score (in 1 "
+              "scenes.dat:5:1: warning: dead end: «бросить ключ в море» loses the full score (in 1 "
               "state); the shortest way: взять ключ; бросить ключ в море\n"
               "full score 15, the total score: reached in 2 commands\n"
               "dead ends: 1 state, after 1 command\n");
@@ -153,15 +153,16 @@ TEST_F(Solver, AFullScoreBelowTheTotalNamesWhatNeverScores) {
         std::string report;
     } cases[] = {
         {"the coin asks for a state the chest never takes", room("", "1 1 7"),
-         "scenes.dat: error: action 2 of scene 1 «Комната» («взять монету») never runs: its 10 "
+         "scenes.dat:15:1: error: action 2 of scene 1 «Комната» («взять монету») never runs: its "
+         "10 "
          "points are never scored\n"
          "full score 5, below the total score 15: no play scores every action\n"
          "dead ends: none\n"},
         {"the coin and the chest each ask that the other never ran", room("2 1 0", "1 1 0"),
-         "scenes.dat: error: these scoring actions exclude one another, no play scores them "
+         "scenes.dat:13:1: error: these scoring actions exclude one another, no play scores them "
          "all: action 1 of scene 1 «Комната» («открыть сундук») (5 points); action 2 of scene 1 "
          "«Комната» («взять монету») (10 points)\n"
-         "scenes.dat: warning: dead end: «открыть сундук» loses the full score (in 1 state); "
+         "scenes.dat:13:1: warning: dead end: «открыть сундук» loses the full score (in 1 state); "
          "the shortest way: открыть сундук\n"
          "full score 10, below the total score 15: no play scores every action\n"
          "dead ends: 1 state, after 1 command\n"},
@@ -180,12 +181,46 @@ TEST_F(Solver, AnActionReArmedByItsOwnEffectCountsOnceAndIsNoted) {
     writeGame(room("", "", "1 1 0"));
     Solved solved = solve();
     EXPECT_EQ(solved.result, FullScoreReachable);
+    EXPECT_EQ(
+        withoutFigures(solved),
+        "scenes.dat:13:1: note: action 1 of scene 1 «Комната» («открыть сундук») scores again "
+        "after an effect re-arms it; the full score counts it once, so a play's score can "
+        "exceed it\n"
+        "full score 15, the total score: reached in 2 commands\n"
+        "dead ends: none\n");
+}
+
+// A garden no exit leads to, with an action of its own.
+TEST_F(Solver, ASceneNoPlayReachesIsNamedAtItsLineWithItsActions) {
+    writeGame(room("", "") +
+              "& Сад / Сад. /\n"
+              "-1 -1 -1 -1\n"
+              "1 яблоко яблоком яблоку яблоко\n"
+              "Яблоко. /\n"
+              "0 x x x x /\n"
+              "1 1 1 2 - 0 0 0 - 0 0 0 - 0 0 0 0 1\n"
+              "Вы сорвали яблоко. /\n" +
+              ClosingAction);
+    Solved solved = solve();
+    EXPECT_EQ(solved.result, FullScoreReachable);
     EXPECT_EQ(withoutFigures(solved),
-              "scenes.dat: note: action 1 of scene 1 «Комната» («открыть сундук») scores again "
-              "after an effect re-arms it; the full score counts it once, so a play's score can "
-              "exceed it\n"
+              "scenes.dat:23:1: warning: action 1 of scene 2 «Сад» («взять яблоко») never runs\n"
+              "scenes.dat:18:3: warning: scene 2 «Сад» is never reached\n"
               "full score 15, the total score: reached in 2 commands\n"
               "dead ends: none\n");
+}
+
+// A game the readers stop in is not solved: the solver would play a world
+// other than the author's.
+TEST_F(Solver, AGameReadOnlyInPartIsNotSolved) {
+    writeGame(room("", "") + "& Сад / Сад. /\n-1 -1 x -1\n");
+    Solved solved = solve();
+    EXPECT_EQ(solved.result, GameUnreadable);
+    ASSERT_FALSE(solved.lines.empty());
+    EXPECT_EQ(solved.lines.back(),
+              "not solved: the game is read only in part; mend the errors above");
+    EXPECT_NE(solved.lines.front().find("scenes.dat:19:"), std::string::npos)
+        << joined(solved.lines);
 }
 
 TEST_F(Solver, AGameLargerThanTheBudgetIsNotProven) {
