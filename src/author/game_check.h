@@ -10,7 +10,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <memory>
 
 struct GamePlaces;
 
@@ -29,9 +28,9 @@ enum LoadResult : int {
 // Loads the game in the working directory into the global tables as start-up
 // does, for the author's other tools: writes to `errors`, as the checker
 // does, only the places where reading stops or goes astray. With `places`,
-// hands over where each record and field was read.
+// points it at where each record and field was read, kept until the next load.
 LoadResult loadForTool(const char* displayDir, std::FILE* errors,
-                       std::unique_ptr<GamePlaces>* places = nullptr);
+                       const GamePlaces** places = nullptr);
 
 // The total score of the game in the tables, as the checker counts it: every
 // scoring action's points, an action that one scored before sets to done

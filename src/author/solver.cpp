@@ -319,7 +319,7 @@ SolveFigures lastSolveFigures() {
 }
 
 SolveResult solveGame(const SolveOptions& options, std::FILE* out) {
-    std::unique_ptr<GamePlaces> places;
+    const GamePlaces* places = nullptr;
     LoadResult loaded = loadForTool(options.displayDir, out, &places);
     if (loaded != LoadedWhole) {
         if (loaded == LoadedInPart)
@@ -331,8 +331,8 @@ SolveResult solveGame(const SolveOptions& options, std::FILE* out) {
     useSilentFrontEnd();
     runSearch(options.maxStates);
     Findings findings = analyse();
-    int status = reportSolution(search, findings, {options.displayDir, places.get()},
-                                options.walkthrough, out);
+    int status =
+        reportSolution(search, findings, {options.displayDir, places}, options.walkthrough, out);
     gameOutput = playing;
     return static_cast<SolveResult>(status);
 }

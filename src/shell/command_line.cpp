@@ -5,12 +5,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "author/solver.h"
+#include "shell/installed_games.h"
 
 namespace {
-
-constexpr const char* Version = "1.0.0";
 
 enum LongOnly : int {
     PlainOption = 1000,
@@ -168,13 +168,15 @@ void printUsage() {
         "cannot be read; with --solve, 1 when the full score cannot be reached, 2\n"
         "when the game cannot be read and 3 when N states did not settle it.\n",
         stdout);
+    std::string games = describeInstalledGames();
+    if (!games.empty()) std::printf("\nThe installed games are in %s.\n", games.c_str());
 }
 
 void printVersion() {
-    std::printf("mwk %s\n", Version);
-    std::fputs(
-        "Copyright (c) 2026 the mwk authors.\n"
-        "Free software under the MIT licence (the file LICENSE): you may use, copy,\n"
-        "change and share it; there is NO WARRANTY.\n",
-        stdout);
+    std::fputs("mwk " MWK_VERSION
+               "\n"
+               "Copyright (c) 2026 the mwk authors.\n"
+               "Free software under the MIT licence: you may use, copy, change and share\n"
+               "it, keeping the copyright notice; there is NO WARRANTY.\n",
+               stdout);
 }

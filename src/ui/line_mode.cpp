@@ -116,9 +116,8 @@ void writeHeldEcho() {
 
 // A text stored with marks, without them.
 void writeUnmarked(const char* text) {
-    GameLine line{LineKind::SceneText, text, nullptr, 0};
     static PlainLine plain;
-    plainTextOf(line, plain);
+    plainTextOf(text, true, plain);
     putRow(plain.text, plain.length);
 }
 
@@ -133,9 +132,9 @@ void promptForCommand() {
 // ---- Reading ----
 
 // Reads one line into `line`, its line break removed; false at the end of
-// the input.
+// the input, or once an interrupt came (a read it cut short fails too).
 bool readLine(char* line) {
-    if (lines.inputEnded) return false;
+    if (lines.inputEnded || interruptPending()) return false;
     if (lines.markingReads) {
         char marker[16];
         int length = std::snprintf(marker, sizeof marker, "%c%d\n", ReadMarker, game.score);
