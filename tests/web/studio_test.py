@@ -218,8 +218,6 @@ class StudioTest(unittest.TestCase):
         self.assertTrue(self.editor_text("scenes.dat").split("\n")[line - 1]
                         .startswith("& Сарай"))
 
-    @unittest.skipIf("fork(" in (ROOT / "src" / "author" / "replay.cpp").read_text(),
-                     "the replay still plays the game in a child process, which a browser lacks")
     def test_the_walkthrough_passes_and_a_broken_step_is_shown_failed(self):
         self.open_studio()
         self.wait(lambda: "Пройдено" in self.text_of("walkthrough-status"),
@@ -235,6 +233,24 @@ class StudioTest(unittest.TestCase):
                   "the walkthrough: " + self.text_of("walkthrough-status"))
         failed = self.script("return document.querySelector('#steps .failed button').textContent")
         self.assertIn("строка %d" % line, failed)
+
+    def test_the_solver_finds_the_full_score_a_dead_end_and_a_walkthrough_that_passes(self):
+        self.open_studio()
+        solve = self.browser.driver.find_element("id", "solve")
+        self.wait(solve.is_enabled, "the solver is not offered")
+        solve.click()
+        self.wait(lambda: "Полный счет достижим" in self.text_of("walkthrough-status"),
+                  "the solver: " + self.text_of("walkthrough-status"), 30)
+        self.assertIn("full score 100", self.text_of("solution-report"))
+        dead_end = self.browser.driver.find_element("css selector", "#solution-report button")
+        self.assertIn("dead end", dead_end.text)
+        line = int(dead_end.text.split(":")[1])
+        dead_end.click()
+        self.assertEqual(self.cursor()[:2], ["scenes.dat", line])
+        self.browser.driver.find_element("id", "use-solution").click()
+        self.assertTrue(self.editor_text("walkthrough.txt").startswith("# The shortest play"))
+        self.wait(lambda: "Пройдено: 28 commands, score 100" in self.text_of("walkthrough-status"),
+                  "the solver's walkthrough: " + self.text_of("walkthrough-status"))
 
     def test_edits_outlive_a_reload(self):
         self.open_studio()
