@@ -3,6 +3,7 @@
 // the kinds of the lines each reply said, so that the studio can tell which
 // typed commands the edited game still takes.
 #include <cstdio>
+#include <initializer_list>
 
 #include "interp/game_output.h"
 #include "shell/shell.h"
@@ -38,14 +39,19 @@ const GameListener kindsListener = {
 // Plays the game in the working directory on the lines of `commandsPath`,
 // writing the replies, each read marked, in UTF-8 to `outputPath` and their
 // lines' kinds to `kindsPath`; returns the exit status, or -1 when a file
-// cannot be opened. The end of the commands ends the program (exit), which
-// writes both files out.
+// cannot be opened.
 extern "C" int mwk_play_marked(const char* commandsPath, const char* outputPath,
                                const char* kindsPath) {
     std::FILE* in = std::fopen(commandsPath, "rb");
     std::FILE* out = std::fopen(outputPath, "wb");
     kinds = std::fopen(kindsPath, "wb");
-    if (in == nullptr || out == nullptr || kinds == nullptr) return -1;
-    listenToGame(&kindsListener);
-    return playReplayedGame(in, out);
+    int status = -1;
+    if (in != nullptr && out != nullptr && kinds != nullptr) {
+        listenToGame(&kindsListener);
+        status = playReplayedGame(in, out);
+        listenToGame(nullptr);
+    }
+    for (std::FILE* file : {in, out, kinds})
+        if (file != nullptr) std::fclose(file);
+    return status;
 }
