@@ -112,26 +112,17 @@ protected:
     TempWorkDir dir;
 };
 
-// The pier's path north is open from the start, so a player can light the
-// lamp, which ends the game, without having tied the boat: 95 points.
-TEST_F(Solver, TheDemoReachesItsHundredPointsOneDeadEndAsideAndItsWalkthroughReplays) {
+// The demo can be won to its full score in every play: lighting the lamp
+// before the boat is tied is answered, not taken as the end.
+TEST_F(Solver, TheDemoReachesItsHundredPointsWithNoDeadEndAndItsWalkthroughReplays) {
     copyDemoGame(dir);
     std::string path = dir.path() + "/walkthrough.txt";
     Solved solved = solve(DefaultMaxStates, path.c_str());
     EXPECT_EQ(solved.result, FullScoreReachable) << joined(solved.lines);
-    ASSERT_EQ(solved.lines.size(), 4u) << joined(solved.lines);
-    const std::string& deadEnd = solved.lines[0];
-    EXPECT_EQ(deadEnd.rfind("scenes.dat:264:1: warning: dead end: «зажечь лампу» loses the full "
-                            "score (in 32 states); the shortest way: идти на север; ",
-                            0),
-              0u)
-        << deadEnd;
-    const std::string lastStep = "; зажечь лампу";
-    EXPECT_EQ(deadEnd.substr(deadEnd.size() - lastStep.size()), lastStep) << deadEnd;
-    EXPECT_EQ(deadEnd.find("привязать лодку"), std::string::npos) << deadEnd;
-    EXPECT_EQ(solved.lines[1], "full score 100, the total score: reached in 28 commands");
-    EXPECT_EQ(solved.lines[2], "dead ends: 32 states, after 1 command");
-    EXPECT_EQ(solved.lines[3].rfind("32896 states, ", 0), 0u) << solved.lines[3];
+    ASSERT_EQ(solved.lines.size(), 3u) << joined(solved.lines);
+    EXPECT_EQ(solved.lines[0], "full score 100, the total score: reached in 28 commands");
+    EXPECT_EQ(solved.lines[1], "dead ends: none");
+    EXPECT_EQ(solved.lines[2].rfind("33664 states, ", 0), 0u) << solved.lines[2];
 
     Walkthrough walkthrough;
     ASSERT_TRUE(readWalkthrough(path.c_str(), walkthrough));
