@@ -234,23 +234,42 @@ class StudioTest(unittest.TestCase):
         failed = self.script("return document.querySelector('#steps .failed button').textContent")
         self.assertIn("строка %d" % line, failed)
 
-    def test_the_solver_finds_the_full_score_a_dead_end_and_a_walkthrough_that_passes(self):
-        self.open_studio()
-        solve = self.browser.driver.find_element("id", "solve")
-        self.wait(solve.is_enabled, "the solver is not offered")
-        solve.click()
+    def solve(self):
+        self.browser.driver.find_element("id", "solve").click()
         self.wait(lambda: "Полный счет достижим" in self.text_of("walkthrough-status"),
                   "the solver: " + self.text_of("walkthrough-status"), 30)
-        self.assertIn("full score 100", self.text_of("solution-report"))
-        dead_end = self.browser.driver.find_element("css selector", "#solution-report button")
-        self.assertIn("dead end", dead_end.text)
-        line = int(dead_end.text.split(":")[1])
-        dead_end.click()
-        self.assertEqual(self.cursor()[:2], ["scenes.dat", line])
+        return self.text_of("solution-report")
+
+    def test_the_solver_proves_the_demo_and_its_walkthrough_passes(self):
+        self.open_studio()
+        self.wait(self.browser.driver.find_element("id", "solve").is_enabled,
+                  "the solver is not offered")
+        report = self.solve()
+        self.assertIn("full score 100", report)
+        self.assertIn("dead ends: none", report)
         self.browser.driver.find_element("id", "use-solution").click()
         self.assertTrue(self.editor_text("walkthrough.txt").startswith("# The shortest play"))
         self.wait(lambda: "Пройдено: 28 commands, score 100" in self.text_of("walkthrough-status"),
                   "the solver's walkthrough: " + self.text_of("walkthrough-status"))
+
+    def test_a_dead_end_the_solver_finds_leads_to_its_action(self):
+        self.open_studio()
+        # The lamp lit before the boat is tied: the boat drifts off for good.
+        self.script("""
+            const view = mwkStudio.editors.views['scenes.dat'], text = view.state.doc.toString();
+            const from = text.indexOf(arguments[0]);
+            view.dispatch({changes: {from, to: from + arguments[0].length, insert: arguments[1]}});""",
+                    "4 9 1 1 8 1 1 1 1 0 0 0 - -1000", "4 9 1 1 8 1 0 0 0 - -1000")
+        self.wait(lambda: self.script("return mwkStudio.checksDone") > 1, "no check of the edit")
+        self.solve()
+        dead_end = [b for b in self.browser.driver.find_elements(
+            "css selector", "#solution-report button") if "dead end" in b.text]
+        self.assertTrue(dead_end, self.text_of("solution-report"))
+        line = int(dead_end[0].text.split(":")[1])
+        dead_end[0].click()
+        shown, at, _ = self.cursor()
+        self.assertEqual([shown, at], ["scenes.dat", line])
+        self.assertTrue(self.editor_text("scenes.dat").split("\n")[line - 1].startswith("5 1 4 9"))
 
     def test_edits_outlive_a_reload(self):
         self.open_studio()
