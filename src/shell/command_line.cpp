@@ -16,6 +16,9 @@ enum LongOnly : int {
     CheckOption,
     MapOption,
     ReplayOption,
+    VerboseOption,
+    ResumeOption,
+    TranscriptOption,
 };
 
 const option LongOptions[] = {
@@ -25,6 +28,9 @@ const option LongOptions[] = {
     {"check", no_argument, nullptr, CheckOption},
     {"map", no_argument, nullptr, MapOption},
     {"replay", required_argument, nullptr, ReplayOption},
+    {"verbose", no_argument, nullptr, VerboseOption},
+    {"resume", no_argument, nullptr, ResumeOption},
+    {"transcript", required_argument, nullptr, TranscriptOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -59,6 +65,15 @@ bool takeOption(int option, Options& options) {
             options.task = Task::Replay;
             options.walkthrough = optarg;
             return true;
+        case VerboseOption:
+            options.verbose = true;
+            return true;
+        case ResumeOption:
+            options.resume = true;
+            return true;
+        case TranscriptOption:
+            options.transcript = optarg;
+            return true;
         case 'h':
             options.task = Task::ShowHelp;
             return true;
@@ -70,10 +85,33 @@ bool takeOption(int option, Options& options) {
     }
 }
 
+// The option of play that the task cannot take, or null: --resume and
+// --transcript belong to play alone, --verbose to play and --replay.
+const char* misplacedPlayOption(const Options& options) {
+    bool tool = options.task == Task::Check || options.task == Task::Map;
+    if (tool && options.verbose) return "--verbose";
+    if ((tool || options.task == Task::Replay) && options.resume) return "--resume";
+    if ((tool || options.task == Task::Replay) && options.transcript != nullptr)
+        return "--transcript";
+    return nullptr;
+}
+
+const char* taskOption(Task task) {
+    switch (task) {
+        case Task::Check:
+            return "--check";
+        case Task::Map:
+            return "--map";
+        default:
+            return "--replay";
+    }
+}
+
 }  // namespace
 
 Options parseCommandLine(int argc, char** argv) {
-    Options options{Task::Play, false, false, false, nullptr, nullptr};
+    Options options{};
+    options.task = Task::Play;
     optind = 1;
     opterr = 1;  // getopt names the unknown option on standard error
     for (int option; (option = getopt_long(argc, argv, "hV", LongOptions, nullptr)) != -1;) {
@@ -84,6 +122,14 @@ Options parseCommandLine(int argc, char** argv) {
     }
     if (options.plain && options.json && options.task == Task::Play) {
         reportUsageError("--plain and --json cannot be used together");
+        options.task = Task::UsageError;
+        return options;
+    }
+    if (const char* misplaced = misplacedPlayOption(options)) {
+        char what[64];
+        std::snprintf(what, sizeof what, "%s cannot be used with %s", misplaced,
+                      taskOption(options.task));
+        reportUsageError(what);
         options.task = Task::UsageError;
         return options;
     }
@@ -108,6 +154,13 @@ void printUsage() {
         "                    waits for; commands, answers and the last key read\n"
         "                    (see docs/protocol.md)\n"
         "  --russian-layout  also take letters typed with a Russian keyboard layout\n"
+        "  --verbose         after a move, describe the new place and its exits as\n"
+        "                    looking around does (in play and with --replay)\n"
+        "  --transcript FILE append everything read and typed to FILE, as UTF-8 text\n"
+        "                    the way --plain prints it, commands after \"> \"\n"
+        "  --resume          play on from autosave.dat, the game put away when the\n"
+        "                    terminal was closed (SIGHUP) or the program was\n"
+        "                    stopped (SIGTERM)\n"
         "  --check           check the game's files and report every mistake found,\n"
         "                    as FILE:LINE:COLUMN: error|warning: ...\n"
         "  --map             write the game's map as a Graphviz graph (dot)\n"
@@ -118,10 +171,14 @@ void printUsage() {
         "  -V, --version     show the version and exit\n"
         "\n"
         "Keep the Latin keyboard layout: each key types the Russian letter on the\n"
-        "same key. Exit status: 0 after a normal end, 1 when the terminal is too\n"
-        "small, 2 for a bad command line or game folder; with --check, 1 when the\n"
-        "game has errors; with --replay, 1 when the walkthrough fails and 2 when it\n"
-        "cannot be read.\n",
+        "same key. Up and Down recall the commands sent before, Ctrl-U and Escape\n"
+        "clear the line. A closed terminal (SIGHUP) or SIGTERM saves the game to\n"
+        "autosave.dat first; Ctrl-C leaves at once, saving nothing.\n"
+        "\n"
+        "Exit status: 0 after a normal end, 1 when the terminal is too small or\n"
+        "autosave.dat could not be written, 2 for a bad command line, game folder\n"
+        "or transcript; with --check, 1 when the game has errors; with --replay, 1\n"
+        "when the walkthrough fails and 2 when it cannot be read.\n",
         stdout);
     std::string games = describeInstalledGames();
     if (!games.empty()) std::printf("\nThe installed games are in %s.\n", games.c_str());

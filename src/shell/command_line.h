@@ -19,10 +19,13 @@ struct Options {
     bool russianLayout;       // letters typed on a Russian layout are taken as typed
     const char* gameDir;      // the game's folder; null: the working directory
     const char* walkthrough;  // the walkthrough to replay, as given
+    bool verbose;             // a move is followed by the new place's description
+    bool resume;              // play on from autosave.dat
+    const char* transcript;   // the file a transcript is appended to; null: none
 };
 
-// Reads the arguments; an unknown option or more than one folder is a usage
-// error, reported on standard error.
+// Reads the arguments; an unknown option, more than one folder or an option
+// of play given to a tool is a usage error, reported on standard error.
 Options parseCommandLine(int argc, char** argv);
 
 // The usage text, for --help.

@@ -7,6 +7,7 @@
 
 #include "interp/game_output.h"
 #include "ui/russian_layout.h"
+#include "ui/stop_request.h"
 #include "world/glyphs.h"
 
 // Members go out in the order they are written: "type" first.
@@ -116,9 +117,7 @@ void sendHeldEcho() {
 
 // The game has ended with `status`: says so and leaves.
 [[noreturn]] void endWith(int status) {
-    sendHeldEcho();
-    send("end", "status", status);
-    std::fflush(session.output);
+    endJsonOutput(status);
     std::exit(status);
 }
 
@@ -191,19 +190,24 @@ bool readJsonLine(char* line, int& length, bool& tooLong) {
 }
 
 // Reads lines until one brings what the game waits for; every other line is
-// answered with an error. The end of the input ends the game.
-void waitFor(JsonWait awaited) {
+// answered with an error. The end of the input ends the game. False once a
+// stop has been requested: a read it cut short fails, and no line is awaited.
+bool waitFor(JsonWait awaited) {
+    if (stopRequested()) return false;
     send("wait", "for", nameOf(awaited));
     std::fflush(session.output);
     static char line[MaxJsonLine];
     for (;;) {
         int length = 0;
         bool tooLong = false;
-        if (!readJsonLine(line, length, tooLong)) endWith(0);
+        if (!readJsonLine(line, length, tooLong)) {
+            if (stopRequested()) return false;
+            endWith(0);
+        }
         if (tooLong) {
             sendError("the line is too long");
         } else if (takeJsonLine(line, length, awaited)) {
-            return;
+            return true;
         }
         std::fflush(session.output);
     }
@@ -228,15 +232,15 @@ void dropEcho() {
 bool askInJson(const char* question) {
     sendHeldEcho();
     send("question", "text", utf8Of(question, static_cast<int>(std::strlen(question))));
-    waitFor(JsonWait::Answer);
-    return session.yes;
+    return waitFor(JsonWait::Answer) && session.yes;
 }
 
-void readCommandInJson(InputWords& input) {
+bool readCommandInJson(InputWords& input) {
     sendHeldEcho();
-    waitFor(JsonWait::Command);
+    if (!waitFor(JsonWait::Command)) return false;
     input = session.command;
     ++session.turn;
+    return true;
 }
 
 void showHeadingInJson(const char* title, const char* subtitle) {
@@ -250,8 +254,7 @@ void sayGoodbyeInJson(const char* farewell) {
     sendHeldEcho();
     send("farewell", "text", utf8Of(farewell, static_cast<int>(std::strlen(farewell))));
     waitFor(JsonWait::Key);
-    send("end", "status", 0);
-    std::fflush(session.output);
+    endJsonOutput(0);
 }
 
 }  // namespace
@@ -280,6 +283,12 @@ bool takeJsonLine(const char* line, int length, JsonWait awaited) {
     if (awaited == JsonWait::Command) return takeCommand(object);
     if (awaited == JsonWait::Answer) return takeAnswer(object);
     return true;
+}
+
+void endJsonOutput(int status) {
+    sendHeldEcho();
+    send("end", "status", status);
+    std::fflush(session.output);
 }
 
 void useJsonOutput(std::FILE* in, std::FILE* out) {

@@ -10,11 +10,19 @@
 
 // Fills the game's output record with the line mode's operations, reading
 // from `in` and writing to `out`. The end of `in` ends the program with
-// status 0, after what was printed is written out.
+// status 0, after what was printed is written out; once a stop has been
+// requested, a read ends with no line instead (see GameOutput::readCommand).
 void useLineOutput(std::FILE* in, std::FILE* out);
+
+// For a player: where both streams are terminals, the lines typed are edited
+// and Up recalls the commands sent before (see line_editor.h).
+void editTypedLines();
 
 // Writes what was printed and not yet written out.
 void flushLineOutput();
+
+// Writes what was printed and gives the terminal back from line editing.
+void stopLineOutput();
 
 // Starts a line of the output that marks where the game read a line: the
 // byte, then the score as a decimal number, then a line break.

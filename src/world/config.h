@@ -39,6 +39,7 @@ struct Settings {
     int pairsGiven;
     PairColours pairColours[PairCount];
     bool russianLayout;  // letters typed on a Russian layout go into the line
+    bool describeArrivals;  // a move is followed by the new place's description
 };
 
 extern Settings settings;

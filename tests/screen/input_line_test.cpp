@@ -113,7 +113,7 @@ TEST_F(InputLine, KeysBecomeCyrillicWords) {
         {"digits pass, colon gives nothing", keysOf("d1:9\n"), {"в19"}, 0, " в19"},
         {"punctuation keys are letters", keysOf("[]';,.\n"), {"хъэжбю"}, 0, " хъэжбю"},
         {"unmapped keys are ignored",
-         std::vector<int>{'d', KEY_RESIZE, KEY_F(1), KEY_UP, 0x1B, '{', '~', 0xA0, 'p', '\n'},
+         std::vector<int>{'d', KEY_RESIZE, KEY_F(1), KEY_HOME, KEY_NPAGE, '{', '~', 0xA0, 'p', '\n'},
          {"вз"},
          0,
          " вз"},
