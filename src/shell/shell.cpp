@@ -253,7 +253,8 @@ int playInJson() {
 bool openTranscript() {
     if (chosen.transcript == nullptr || startTranscript(chosen.transcript)) return true;
     if (errno == ELOOP)
-        std::fprintf(stderr, "mwk: %s: a symbolic link; the transcript is not written through one\n",
+        std::fprintf(stderr,
+                     "mwk: %s: a symbolic link; the transcript is not written through one\n",
                      chosen.transcript);
     else
         std::fprintf(stderr, "mwk: %s: cannot open the transcript: %s\n", chosen.transcript,

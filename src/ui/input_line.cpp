@@ -187,8 +187,7 @@ void rememberLine(const InputWords& input) {
     if (emptyLine(input)) return;
     if (history.count > 0 && sameLine(history.lines[history.count - 1], input)) return;
     if (history.count == HistorySize) {
-        std::memmove(&history.lines[0], &history.lines[1],
-                     sizeof(InputWords) * (HistorySize - 1));
+        std::memmove(&history.lines[0], &history.lines[1], sizeof(InputWords) * (HistorySize - 1));
         --history.count;
     }
     history.lines[history.count++] = input;

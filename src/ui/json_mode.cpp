@@ -17,7 +17,7 @@ namespace {
 
 // The names of the line kinds on the wire, in the order of LineKind.
 const char* const KindNames[LineKindCount] = {
-    "scene", "exits",     "object", "echo",       "cannot", "action", "score",
+    "scene",   "exits", "object",    "echo", "cannot",     "action", "score",
     "message", "reply", "inventory", "help", "help-score", "move",
 };
 
@@ -295,6 +295,6 @@ void useJsonOutput(std::FILE* in, std::FILE* out) {
     session = JsonMode{};
     session.input = in;
     session.output = out;
-    gameOutput = {showLine,         dropEcho,          askInJson,
+    gameOutput = {showLine,          dropEcho,          askInJson,
                   readCommandInJson, showHeadingInJson, sayGoodbyeInJson};
 }

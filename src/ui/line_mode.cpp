@@ -61,8 +61,7 @@ bool readPlainLine(const char* prompt, char* line) {
 // stop has been requested (a read either cuts short fails too).
 bool readLine(const char* prompt, char* line) {
     if (interruptPending() || stopRequested()) return false;
-    if (lines.markingReads)
-        std::fprintf(lines.writer.out, "%c%d\n", ReadMarker, game.score);
+    if (lines.markingReads) std::fprintf(lines.writer.out, "%c%d\n", ReadMarker, game.score);
 #ifndef __EMSCRIPTEN__
     if (lines.editing) return readEditedLine(prompt, line, LineSize);
 #endif
@@ -192,7 +191,7 @@ void useLineOutput(std::FILE* in, std::FILE* out) {
     // no line editing either, which works in the locale's characters.
     bool utf8 = chooseCharset() == ByteCharset;
     startLineWriter(lines.writer, out, utf8);
-    gameOutput = {showLine,          dropEcho,           askInLines,
+    gameOutput = {showLine,           dropEcho,           askInLines,
                   readCommandInLines, showHeadingInLines, sayGoodbyeInLines};
 }
 

@@ -62,7 +62,7 @@ void heardGoodbye(const char* farewell) {
     writeOut();
 }
 
-const GameListener TranscriptListener = {heardHeading, heardLine,    heardEchoTakenBack,
+const GameListener TranscriptListener = {heardHeading,  heardLine,   heardEchoTakenBack,
                                          heardQuestion, heardAnswer, heardCommand,
                                          heardGoodbye};
 
