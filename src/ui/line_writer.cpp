@@ -77,7 +77,7 @@ void writeWrapped(LineWriter& writer, const char* text, int column, bool marks) 
 // A text stored with marks, without them.
 void writeUnmarked(LineWriter& writer, const char* text) {
     static PlainLine plain;
-    plainTextOf(GameLine{LineKind::SceneText, text, nullptr, 0}, plain);
+    plainTextOf(text, true, plain);
     putRow(writer, plain.text, plain.length);
 }
 
