@@ -57,8 +57,8 @@ TEST(CommandLine, HelpShowsTheUsageAndEveryOptionOnStandardOutput) {
         EXPECT_EQ(result.errors, "");
         EXPECT_EQ(linesOf(result.output).at(0), UsageLine);
         for (const char* option :
-             {"--plain", "--json", "--russian-layout", "--check", "--map", "-h, --help",
-              "-V, --version"})
+             {"--plain", "--json", "--russian-layout", "--verbose", "--transcript FILE", "--resume",
+              "--check", "--map", "-h, --help", "-V, --version"})
             EXPECT_NE(result.output.find(option), std::string::npos) << option;
         EXPECT_EQ(result.output.find("Маленький мир"), std::string::npos);  // no game played
     }
@@ -92,6 +92,11 @@ TEST(CommandLine, UnknownOptionOrTwoFoldersIsAUsageErrorWithStatusTwo) {
         {{"game", "empty"}, "more than one"},
         {{"--plain", "game", "game"}, "more than one"},
         {{"--plain", "--json", "game"}, "--json"},
+        {{"--check", "--verbose", "game"}, "--verbose cannot be used with --check"},
+        {{"--map", "--resume", "game"}, "--resume cannot be used with --map"},
+        {{"--replay", "w.txt", "--resume", "game"}, "--resume cannot be used with --replay"},
+        {{"--transcript", "t.txt", "--check", "game"}, "--transcript cannot be used with --check"},
+        {{"--transcript"}, "--transcript"},
     };
     Folders folders;
     for (const Case& test : cases) {
