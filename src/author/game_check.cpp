@@ -11,7 +11,6 @@
 
 #include "author/check_places.h"
 #include "author/world_index.h"
-#include "ui/output.h"
 #include "world/config.h"
 #include "world/directions.h"
 #include "world/effect_kind.h"

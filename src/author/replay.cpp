@@ -21,11 +21,14 @@ constexpr unsigned GameSeconds = 60;
 
 // ---- Reading the walkthrough ----
 
+// Where the reader says why it refuses a walkthrough.
+std::FILE* complaints = stderr;
+
 // The file's bytes; false when it cannot be read or is too long.
 bool readFileBytes(const char* path, std::string& bytes) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) {
-        std::fprintf(stderr, "mwk: %s: %s\n", path, std::strerror(errno));
+        std::fprintf(complaints, "mwk: %s: %s\n", path, std::strerror(errno));
         return false;
     }
     bytes.resize(MaxWalkthroughBytes + 1);
@@ -33,9 +36,9 @@ bool readFileBytes(const char* path, std::string& bytes) {
     bool failed = std::ferror(file) != 0;
     std::fclose(file);
     bytes.resize(length);
-    if (failed) std::fprintf(stderr, "mwk: %s: cannot be read\n", path);
+    if (failed) std::fprintf(complaints, "mwk: %s: cannot be read\n", path);
     if (length > MaxWalkthroughBytes)
-        std::fprintf(stderr, "mwk: %s: longer than %ld bytes\n", path, MaxWalkthroughBytes);
+        std::fprintf(complaints, "mwk: %s: longer than %ld bytes\n", path, MaxWalkthroughBytes);
     return !failed && length <= MaxWalkthroughBytes;
 }
 
@@ -89,14 +92,14 @@ bool addLine(const std::string& line, int number, int& inputs, Walkthrough& walk
     bool input = kind == WalkthroughLine::Command || kind == WalkthroughLine::Keys;
     if (input) ++inputs;
     if (input && statusLine(walkthrough) > 0) {
-        std::fprintf(stderr,
+        std::fprintf(complaints,
                      "mwk: %s:%d: a line to type after the game has ended (its status is at "
                      "line %d); put the status last\n",
                      walkthrough.path.c_str(), number, statusLine(walkthrough));
         return false;
     }
     if (kind == WalkthroughLine::Status && !isStatus(text)) {
-        std::fprintf(stderr, "mwk: %s:%d: the status must be a number from 0 to 255\n",
+        std::fprintf(complaints, "mwk: %s:%d: the status must be a number from 0 to 255\n",
                      walkthrough.path.c_str(), number);
         return false;
     }
@@ -282,7 +285,8 @@ int check(const Walkthrough& walkthrough, const Played& played, std::FILE* repor
 
 }  // namespace
 
-bool readWalkthrough(const char* path, Walkthrough& walkthrough) {
+bool readWalkthrough(const char* path, Walkthrough& walkthrough, std::FILE* errors) {
+    complaints = errors;
     walkthrough.path = path;
     walkthrough.lines.clear();
     std::string bytes;

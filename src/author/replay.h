@@ -26,9 +26,10 @@ struct Walkthrough {
     std::vector<WalkthroughLine> lines;
 };
 
-// Reads the walkthrough at `path`; false, with one line on standard error,
-// when it cannot be read, is too long, or holds a status that is no number.
-bool readWalkthrough(const char* path, Walkthrough& walkthrough);
+// Reads the walkthrough at `path`; false, with one line on `errors`, when it
+// cannot be read, is too long, holds a status that is no number, or a line to
+// type after its status.
+bool readWalkthrough(const char* path, Walkthrough& walkthrough, std::FILE* errors = stderr);
 
 // Plays the game in line mode, reading from `in`, writing to `out` with its
 // reads marked; returns the exit status.

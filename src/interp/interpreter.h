@@ -17,6 +17,6 @@ enum class Cycle {
     PlayerGone,  // no command came (see GameOutput::readCommand); nothing was carried out
 };
 
-// One cycle of play: reads a command line through the front end, carries it
-// out and lets the front end catch up.
+// One cycle of play: reads a command line through the front end and carries
+// it out.
 Cycle playCommand();

@@ -230,12 +230,14 @@ int playInLines(std::FILE* in, std::FILE* out) {
     return NormalExit;
 }
 
-// A program drives the game through JSON lines on standard input and output.
+// A program drives the game through JSON lines on standard input and output;
+// an interrupt ends it with status 0, as it ends the other front ends.
 int playInJson() {
 #ifdef __EMSCRIPTEN__
     // The page lays the game out itself; no program drives it through JSON.
     return BadUsage;
 #else
+    installInterruptHandler();
     installStopHandlers();
     readSettings(false);
     useJsonOutput(stdin, stdout);
