@@ -38,6 +38,14 @@ void setVerb(int index, const std::string& utf8Name, int slotCount) {
     verb.slotCount = slotCount;
 }
 
+struct LineCase {
+    const char* name;
+    std::vector<int> keys;
+    std::vector<std::string> words;  // UTF-8, words 0 on; the rest must be empty
+    int closedWords;
+    std::string shown;  // the typed row, trailing blanks removed
+};
+
 class InputLine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,6 +79,19 @@ protected:
     std::string word(int i) const { return toUtf8(input.words[i]); }
     std::string line(int row = LineRow) const { return CursesScreen::rowText(window, row); }
 
+    // Clears the line and the window, types the case's keys, and checks the
+    // words read and the row shown.
+    void typeCase(const LineCase& c) {
+        clearInputWords(input);
+        eraseWindow(window);
+        type(c.keys);
+        EXPECT_EQ(input.closedWords, c.closedWords);
+        for (int i = 0; i < MaxWords; ++i)
+            EXPECT_EQ(word(i), i < static_cast<int>(c.words.size()) ? c.words[i] : "")
+                << "word " << i;
+        EXPECT_EQ(line(), c.shown);
+    }
+
     // Casual mode with its one-row command line and two-row menu, both
     // without scrolling as in the game.
     WindowName casualWindows() {
@@ -83,14 +104,6 @@ protected:
     WindowName window = OutputWindow;
     InputWords input{};
     std::string refreshed[80];
-};
-
-struct LineCase {
-    const char* name;
-    std::vector<int> keys;
-    std::vector<std::string> words;  // UTF-8, words 0 on; the rest must be empty
-    int closedWords;
-    std::string shown;  // the typed row, trailing blanks removed
 };
 
 TEST_F(InputLine, KeysBecomeCyrillicWords) {
@@ -134,14 +147,7 @@ TEST_F(InputLine, KeysBecomeCyrillicWords) {
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        clearInputWords(input);
-        eraseWindow(window);
-        type(c.keys);
-        EXPECT_EQ(input.closedWords, c.closedWords);
-        for (int i = 0; i < MaxWords; ++i)
-            EXPECT_EQ(word(i), i < static_cast<int>(c.words.size()) ? c.words[i] : "")
-                << "word " << i;
-        EXPECT_EQ(line(), c.shown);
+        typeCase(c);
         EXPECT_EQ(selectedVerb, 0) << "outside casual mode nothing moves the selection";
     }
 }
@@ -308,14 +314,7 @@ TEST_F(InputLine, UpAndDownBringBackTheLinesSentBefore) {
         SCOPED_TRACE(c.name);
         forgetCommandHistory();
         sendLines({"a\n", "b c\n", "e r t\n"});  // ф, и с, у к е
-        clearInputWords(input);
-        eraseWindow(window);
-        type(c.keys);
-        EXPECT_EQ(input.closedWords, c.closedWords);
-        for (int i = 0; i < MaxWords; ++i)
-            EXPECT_EQ(word(i), i < static_cast<int>(c.words.size()) ? c.words[i] : "")
-                << "word " << i;
-        EXPECT_EQ(line(), c.shown);
+        typeCase(c);
     }
 }
 
