@@ -6,9 +6,9 @@
 #include <string>
 
 #include "interp/game_output.h"
+#include "ui/input_wait.h"
 #include "ui/russian_layout.h"
 #include "ui/stop_request.h"
-#include "ui/terminal.h"
 #include "world/glyphs.h"
 
 // Members go out in the order they are written: "type" first.
@@ -178,7 +178,7 @@ bool takeAnswer(const json& object) {
 bool readJsonLine(char* line, int& length, bool& tooLong) {
     length = 0;
     tooLong = false;
-    if (interruptPending()) return false;
+    if (!waitForInput(session.input)) return false;
     int c = getc_unlocked(session.input);
     if (c == EOF) return false;
     for (; c != EOF && c != '\n'; c = getc_unlocked(session.input)) {

@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "ui/input_line.h"
+#include "ui/input_wait.h"
 
 namespace {
 
@@ -32,6 +33,7 @@ char* currentPrompt(EditLine*) {
 int readCharacter(EditLine*, wchar_t* character) {
     std::mbstate_t state{};
     for (;;) {
+        if (!waitForBytes(editing.inputFile)) return -1;
         char byte;
         ssize_t got = read(editing.inputFile, &byte, 1);
         if (got <= 0) return got == 0 ? 0 : -1;

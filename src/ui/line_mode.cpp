@@ -7,6 +7,7 @@
 #include <cwchar>
 
 #include "ui/charset.h"
+#include "ui/input_wait.h"
 #include "ui/line_writer.h"
 #include "ui/russian_layout.h"
 #include "ui/stop_request.h"
@@ -46,6 +47,7 @@ void showPrompt(const char* prompt) {
 // the end of the input or when the read failed.
 bool readPlainLine(const char* prompt, char* line) {
     showPrompt(prompt);
+    if (!waitForInput(lines.input)) return false;
     if (std::fgets(line, LineSize, lines.input) == nullptr) return false;
     std::size_t length = std::strlen(line);
     bool whole = length > 0 && line[length - 1] == '\n';
