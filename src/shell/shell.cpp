@@ -12,6 +12,9 @@
 #include "shell/command_line.h"
 #include "shell/replay.h"
 #include "ui/line_mode.h"
+#ifdef __EMSCRIPTEN__
+#include "ui/page_view.h"
+#endif
 #include "ui/screen.h"
 #include "ui/terminal.h"
 #include "ui/verb_menu.h"
@@ -101,6 +104,9 @@ int playOnScreen(const Options& options) {
     settings.russianLayout = options.russianLayout;
     defineGamePairs();
     if (!openGameWindows()) return endTooSmall();
+#ifdef __EMSCRIPTEN__
+    followGameInPage();  // the page's reader view and transcript
+#endif
     if (!loadGameFiles()) return endWithoutScenes();
     playGame();
     return endScreen(NormalExit);
