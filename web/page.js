@@ -87,7 +87,16 @@ var mwkPage = (function () {
     }
   }
 
+  // While the reader view is shown the screen is drawn only when it comes
+  // back into view.
+  let hiddenScreen = null;
+
   function showScreen(characters, pairs, colours) {
+    if (state.view !== 'classic') {
+      hiddenScreen = [characters.slice(), pairs.slice(), colours.slice()];
+      return;
+    }
+    hiddenScreen = null;
     const style = pairRules(colours);
     if (style !== shownStyle) pairStyle.textContent = shownStyle = style;
     if (!rowElements.length) makeRows();
@@ -218,6 +227,7 @@ var mwkPage = (function () {
     document.getElementById('classic').hidden = view !== 'classic';
     document.getElementById('reader').hidden = view !== 'reader';
     viewButton.setAttribute('aria-pressed', String(view === 'classic'));
+    if (view === 'classic' && hiddenScreen) showScreen(...hiddenScreen);
     if (state.started) focusView();
   }
 
@@ -404,4 +414,6 @@ var Module = {
     mwkPage.showProblem('Игру не удалось запустить: ' + error,
                         'Обновите страницу или откройте другую игру по ссылкам ниже.')),
   printErr: (text) => console.error(text),
+  onAbort: (reason) => mwkPage.showProblem('Игра остановилась из-за ошибки: ' + reason,
+                                           'Обновите страницу или откройте другую игру по ссылкам ниже.'),
 };
