@@ -390,10 +390,12 @@ var mwkPage = (function () {
     showEnded();
   }
 
-  // The restart button, focused.
+  // The restart button, focused once the game has ended or where the
+  // reader view has no input left; the classic screen still takes the last
+  // key after the farewell.
   function showEnded() {
     document.getElementById('ended').hidden = false;
-    document.getElementById('again').focus();
+    if (state.ended || state.view === 'reader') document.getElementById('again').focus();
   }
 
   document.addEventListener('keydown', onKeyDown);
