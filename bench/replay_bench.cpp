@@ -11,10 +11,10 @@
 #include <fstream>
 #include <string>
 
-#include "shell/replay.h"
+#include "author/game_check.h"
+#include "author/replay.h"
 #include "shell/shell.h"
 #include "support/max_world.h"
-#include "world/game_check.h"
 
 namespace {
 

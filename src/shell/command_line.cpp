@@ -112,4 +112,9 @@ void printUsage() {
 
 void printVersion() {
     std::printf("mwk %s\n", Version);
+    std::fputs(
+        "Copyright (c) 2026 the mwk authors.\n"
+        "Free software under the MIT licence (the file LICENSE): you may use, copy,\n"
+        "change and share it; there is NO WARRANTY.\n",
+        stdout);
 }

@@ -27,5 +27,5 @@ Options parseCommandLine(int argc, char** argv);
 // The usage text, for --help.
 void printUsage();
 
-// "mwk" and the version.
+// "mwk" and the version on the first line, then the copyright and the licence.
 void printVersion();

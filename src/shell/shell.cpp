@@ -7,10 +7,12 @@
 #include <csignal>
 #include <cstdio>
 
+#include "author/game_check.h"
+#include "author/replay.h"
+#include "author/world_map.h"
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
 #include "shell/command_line.h"
-#include "shell/replay.h"
 #include "ui/line_mode.h"
 #ifdef __EMSCRIPTEN__
 #include "ui/page_view.h"
@@ -20,11 +22,9 @@
 #include "ui/verb_menu.h"
 #include "world/config.h"
 #include "world/cp866.h"
-#include "world/game_check.h"
 #include "world/scene_file.h"
 #include "world/verb_file.h"
 #include "world/world.h"
-#include "world/world_map.h"
 
 namespace {
 

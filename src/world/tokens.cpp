@@ -69,7 +69,9 @@ int takeDecoded(TokenReader& reader) {
     char32_t codePoint = takeUtf8Rest(reader, lead);
     int byte = codePoint == NotUtf8 ? -1 : cp866ByteOf(codePoint);
     if (byte >= 0) return byte;
-    if (reader.onLacking != nullptr) reader.onLacking(reader.next, codePoint);
+    // Before the first "&" stands a comment, which the game never shows.
+    if (reader.onLacking != nullptr && reader.ampersands > 0)
+        reader.onLacking(reader.next, codePoint);
     return '?';
 }
 

@@ -72,13 +72,16 @@ TEST(CommandLine, HelpShowsTheUsageAndEveryOptionOnStandardOutput) {
     }
 }
 
-TEST(CommandLine, VersionIsTheNameAndTheNumberOnStandardOutput) {
+// The first line is what scripts read; the licence follows it.
+TEST(CommandLine, VersionIsTheNameAndTheNumberThenTheLicence) {
     Folders folders;
     for (const char* option : {"-V", "--version"}) {
         PipedResult result = folders.run({option});
         SCOPED_TRACE(describe({option}, result));
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(result.output, "mwk 1.0.0\n");
+        EXPECT_EQ(linesOf(result.output).at(0), "mwk 1.0.0");
+        EXPECT_NE(result.output.find("the mwk authors"), std::string::npos);
+        EXPECT_NE(result.output.find("MIT licence"), std::string::npos);
         EXPECT_EQ(result.errors, "");
     }
 }

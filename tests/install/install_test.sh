@@ -34,7 +34,7 @@ games=$prefix/share/games/mwk
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 HOME="$root/home"
 cd "$root"
 
-[ "$("$mwk" --version)" = "mwk 1.0.0" ] || fail "--version"
+[ "$("$mwk" --version | head -n 1)" = "mwk 1.0.0" ] || fail "--version"
 for game in demo starter; do
   "$mwk" --check "$games/$game" >"$root/check" || fail "--check $game: status $?"
   grep -q ": 0 errors" "$root/check" || fail "--check $game: $(cat "$root/check")"

@@ -16,6 +16,8 @@
 
 #include "../../fuzz/fuzz_checks.h"
 #include "../../fuzz/fuzz_inputs.h"
+#include "author/game_check.h"
+#include "author/world_map.h"
 #include "support/fixtures.h"
 #include "world/config.h"
 #include "world/saved_game.h"
@@ -116,6 +118,20 @@ TEST(FuzzRegressions, VerbAndSceneFiles) {
         dir.writeBytes("scenes.dat", bytesOf(files.after));
         loadVerbs();
         loadScenes();
+    });
+}
+
+TEST(FuzzRegressions, CheckedAndMappedGames) {
+    replayFixtures("check_map_fuzz", [](const TempWorkDir& dir, const std::string& bytes) {
+        SplitInput verbs = splitAtFirstNul(dataOf(bytes), bytes.size());
+        SplitInput scenes = splitAtFirstNul(verbs.after.data, verbs.after.size);
+        dir.writeBytes("verbs.dat", bytesOf(verbs.before));
+        dir.writeBytes("scenes.dat", bytesOf(scenes.before));
+        dir.writeBytes("mwk.cfg", bytesOf(scenes.after));
+        std::FILE* out = std::tmpfile();
+        checkGame("", out);
+        printMap(out);
+        std::fclose(out);
     });
 }
 

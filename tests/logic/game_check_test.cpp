@@ -1,4 +1,4 @@
-#include "world/game_check.h"
+#include "author/game_check.h"
 
 #include <gtest/gtest.h>
 
@@ -196,6 +196,22 @@ const BrokenGame brokenGames[] = {
      Config,
      "scenes.dat:13:27: error: the inventory change names object 4 of scene 1, which does not "
      "exist"},
+    {"an item change from the least scene number", Verbs,
+     edit(Scenes, "- 1 1 0 0", "- 1 -2147483648 0 0"), Config,
+     "scenes.dat:13:27: error: the inventory change names object 1 of scene 2147483648, which "
+     "does not exist"},
+    {"an item change from the least scene number in scene 0", Verbs,
+     edit(Scenes, "- 0 0 0 - 0 0 0 0 0 /\n& Комната",
+          "- 0 0 0 - 1 -2147483648 0 0 0 0 0 /\n& Комната"),
+     Config,
+     "scenes.dat:5:27: error: the inventory change names object 1 of scene 2147483648, which "
+     "does not exist"},
+    {"an effect on the least object number", Verbs,
+     edit(Scenes, "- 0 0 0 - 1 1 0 0", "- -2147483648 1 1 0 0 0 - 1 1 0 0"), Config,
+     "scenes.dat:13:19: error: the effect sets the state of object 2147483648 of scene 1, which "
+     "does not exist"},
+    {"a world without scene 1", Verbs, Scenes.substr(0, Scenes.find("& Комната")), Config,
+     "scenes.dat: error: the game has no place: scene 1 is missing", 3},
     // Capacity.
     {"a 30th verb", manyVerbs(30) + "& лишний 0 0 0 0 -\n", Scenes, Config,
      "verbs.dat:31:1: error: verb 29 is past the 29 verbs the table holds; it and those after "
@@ -233,7 +249,7 @@ const BrokenGame brokenGames[] = {
      "verbs.dat:5:3: warning: no action uses verb 3 'читать'"},
     {"a last verb without a line break", Verbs.substr(0, Verbs.size() - 1), Scenes, Config,
      "verbs.dat:4:3: warning: the file ends right after this verb, which leaves it out of the "
-     "game; end the file with a line break",
+     "help line (the game still knows it); end the file with a line break",
      2},
     {"a subtitle over a row", Verbs, edit(Scenes, "Проба. /", LongText + " /"), Config,
      "scenes.dat:2:10: warning: the subtitle is over 80 characters"},
@@ -285,6 +301,19 @@ TEST_F(GameCheck, ControlBytesAreShownAsGlyphsAndCp866FilesAsUtf8) {
                             toCp866(edit(Scenes, "2 -1 -1 -1", "2 -1 Ж\x01 -1")), toCp866(Config));
     EXPECT_EQ(joined(checked.lines),
               "scenes.dat:7:6: error: expected the exit north (a number), found 'Ж☺'\n");
+}
+
+TEST_F(GameCheck, AScenesFileWithoutAmpersandHoldsNoScene) {
+    Checked checked = check(dir, Verbs, "Мир / Проба. /\n");
+    EXPECT_EQ(joined(checked.lines), "scenes.dat: error: no '&': the file holds no scene\n");
+    EXPECT_EQ(checked.result, CheckUnreadable);
+}
+
+TEST_F(GameCheck, CommentsMayHoldAnyCharacter) {
+    Checked checked =
+        check(dir, Verbs + "Конец — «глаголы».\n", edit(Scenes, "Мир\n", "Мир «мой» — …\n"));
+    EXPECT_EQ(joined(checked.lines), "");
+    EXPECT_EQ(checked.result, CheckClean);
 }
 
 TEST_F(GameCheck, WithoutScenesTheFolderIsUnreadable) {

@@ -1,4 +1,4 @@
-#include "world/game_check.h"
+#include "author/game_check.h"
 
 #include <strings.h>
 
@@ -44,7 +44,7 @@ struct CheckRun {
     bool sceneEntered[MaxScenes];
     int objects;
     int actions;
-    int32_t totalScore;
+    int64_t totalScore;
     ActionRef doneByEffects[MaxEffects];  // what the action being read sets to done
     int doneByEffectCount;
     ActionRef preempted[MaxPreempted];  // set to done by an action already scored
@@ -273,16 +273,22 @@ bool walkVerb(TokenReader& reader, int index) {
 // missing), are reported.
 bool nextRecord(TokenReader& reader, const char* record, bool skipsToAmpersand) {
     char found[TokenSize];
-    if (!readToken(reader, found, TokenSize)) return false;
+    // Words between records are never shown: a character CP866 lacks is no fault there.
+    reader.onLacking = nullptr;
+    bool more = readToken(reader, found, TokenSize);
+    reader.onLacking = noteLacking;
+    if (!more) return false;
     if (reader.afterAmpersand) return true;
     TextPosition at = reader.tokenStart;
     char kept[TokenSize];
     std::memcpy(kept, found, sizeof kept);
     bool slash = std::strcmp(found, "/") == 0;
+    reader.onLacking = nullptr;
     while (readToken(reader, found, TokenSize)) {
         slash = slash || std::strcmp(found, "/") == 0;
         if (reader.afterAmpersand) break;
     }
+    reader.onLacking = noteLacking;
     if (!slash && !reader.afterAmpersand) return false;
     char message[160];
     std::snprintf(message, sizeof message, "expected '&' before the next %s, found '%%s'; %s",
@@ -318,8 +324,8 @@ void checkVerbs() {
         if (nextRecord(reader, "verb", true)) continue;
         if (endedFile)
             report(Warning, run.verbNames[index],
-                   "the file ends right after this verb, which leaves it out of the game; end "
-                   "the file with a line break");
+                   "the file ends right after this verb, which leaves it out of the help line "
+                   "(the game still knows it); end the file with a line break");
         break;
     }
     closeTokens(reader);
@@ -374,11 +380,11 @@ void checkEffect(int32_t kind, int32_t a, int32_t b, TextPosition at) {
     } else if (kind == -1000) {
         if (!sceneExists(a))
             report(Error, at, "the effect sets the state of scene %d, which does not exist", a);
-    } else if (a != 0 && (!sceneExists(a) || -kind > game.scenes[a].objnum)) {
+    } else if (a != 0 && (!sceneExists(a) || -int64_t{kind} > game.scenes[a].objnum)) {
         report(Error, at,
-               "the effect sets the state of object %d of scene %d, which does not "
+               "the effect sets the state of object %lld of scene %d, which does not "
                "exist",
-               -kind, a);
+               -static_cast<long long>(kind), a);
     }
 }
 
@@ -397,13 +403,14 @@ bool walkItemChanges(TokenReader& reader) {
                    "dropped",
                    MaxItemChanges - 1);
         if (run.readingFailed) continue;
-        int32_t home = scene > 0 ? scene : -scene;
-        bool known = home == 0 ? id >= 1 && id <= run.startObjects : hasObject(home, id);
+        int64_t home = scene > 0 ? scene : -int64_t{scene};
+        bool known = home == 0 ? id >= 1 && id <= run.startObjects
+                               : home < MaxScenes && hasObject(static_cast<int32_t>(home), id);
         if (!known)
             report(Error, at,
-                   "the inventory change names object %d of scene %d, which does not "
+                   "the inventory change names object %d of scene %lld, which does not "
                    "exist",
-                   id, home);
+                   id, static_cast<long long>(home));
         if (scene == 0 && (run.firstLostStart == 0 || id < run.firstLostStart))
             run.firstLostStart = id;
     }
@@ -676,10 +683,10 @@ void checkConfig() {
 
 void printSummary() {
     std::fprintf(run.out,
-                 "%d scenes, %d verbs, %d objects, %d actions, total score %d: %d errors, %d "
+                 "%d scenes, %d verbs, %d objects, %d actions, total score %lld: %d errors, %d "
                  "warnings\n",
                  game.sceneCount, inUse(game.verbCount - 1, MaxVerbs), run.objects, run.actions,
-                 run.totalScore, run.errors, run.warnings);
+                 static_cast<long long>(run.totalScore), run.errors, run.warnings);
 }
 
 }  // namespace
@@ -692,7 +699,11 @@ CheckResult checkGame(const char* displayDir, std::FILE* out) {
     loadVerbs();
     if (loadScenes() == SceneFileMissing) {
         run.fileName = SceneFileName;
-        report(Error, {0, 0}, "cannot be read");
+        std::FILE* file = std::fopen(SceneFileName, "rb");
+        if (file != nullptr) std::fclose(file);
+        report(Error, {0, 0},
+               file != nullptr ? "no '&': the file holds no scene" : "cannot be read");
+        printSummary();
         return CheckUnreadable;
     }
     checkVerbs();
@@ -707,6 +718,7 @@ CheckResult checkGame(const char* displayDir, std::FILE* out) {
     run.objects = run.actions = run.totalScore = run.startObjects = run.preemptedCount = 0;
     run.lateStartUse = {0, 0};
     walkScenes();
+    if (game.sceneCount < 2) report(Error, {0, 0}, "the game has no place: scene 1 is missing");
     if (scenesRead) {
         checkLateStartUse();
         checkUnused();

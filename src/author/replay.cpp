@@ -1,4 +1,4 @@
-#include "shell/replay.h"
+#include "author/replay.h"
 
 #include <sys/wait.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "world/world_map.h"
+#include "author/world_map.h"
 
 #include <cstring>
 
