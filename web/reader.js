@@ -155,6 +155,7 @@ var mwkReader = (function () {
     link.click();
     link.remove();
     setTimeout(() => URL.revokeObjectURL(link.href), 60000);
+    mwkPage.focusView();
   }
 
   form.addEventListener('submit', onSubmit);
