@@ -3,7 +3,7 @@
 # --tests, what the tests need too; with --web, what the browser build and its
 # tests need. Run as root.
 set -eu
-packages="cmake make g++ pkg-config libncurses-dev"
+packages="cmake make g++ pkg-config libncurses-dev nlohmann-json3-dev"
 for option in "$@"; do
   case "$option" in
     --tests) packages="$packages libgtest-dev libbenchmark-dev libvterm-dev clang libclang-rt-14-dev graphviz groff-base" ;;

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "interp/game_output.h"
 #include "interp/printers.h"
 #include "interp/tables.h"
 
@@ -219,6 +218,5 @@ ActionResult performAction(Action& action) {
         printScoreLine(action.score);
         creditScore(action.score);
     }
-    gameOutput.newRow();
     return result;
 }

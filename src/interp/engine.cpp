@@ -134,7 +134,7 @@ ActionResult tryActions(Scene& scene, const InputWords& input, FallbackLines& fa
         Action& action = scene.actions[a];
         char echo[EchoSize];
         if (!actionFits(action, *command, input, echo)) continue;
-        if (!echoed) printHighlighted(echo);
+        if (!echoed) sayLine(LineKind::Echo, echo);
         echoed = true;
         if (action.state == Done) {
             noted = AlreadyDone;
@@ -149,5 +149,5 @@ ActionResult tryActions(Scene& scene, const InputWords& input, FallbackLines& fa
 }
 
 void printFallback(const FallbackLines& fallback) {
-    for (int k = 0; k < fallback.count; ++k) printHighlighted(fallback.lines[k]);
+    for (int k = 0; k < fallback.count; ++k) sayLine(LineKind::Cannot, fallback.lines[k]);
 }

@@ -28,5 +28,5 @@ struct FallbackLines {
 // action fits, the fallback lines go into `fallback` (CannotDo) unprinted.
 ActionResult tryActions(Scene& scene, const InputWords& input, FallbackLines& fallback);
 
-// Prints the fallback lines in the highlight colour, one a row.
+// Says the fallback lines.
 void printFallback(const FallbackLines& fallback);

@@ -1,12 +1,23 @@
-// How the game speaks and listens: one record of named operations that the
-// front end (the full screen, the plain line mode) fills in at start-up.
-// The game never knows where its words go; rows, windows and overwrites are
-// the front end's business.
+// How the game speaks and listens.
+//
+// The game says whole lines, each of a kind in its own terms (a scene's
+// description, the echo of a command, an action's text, the score line...),
+// asks y/n questions, reads command lines, shows its heading and says
+// goodbye. It never knows where its words go: rows, columns, colours, the
+// width of a row and wrapping belong to the front end that lays the lines out
+// (the full screen, the plain line mode, a program reading JSON, a web page).
+//
+// Two parties hear the game:
+//   - the front end, one `GameOutput` record filled in at start-up; it alone
+//     answers questions and reads commands;
+//   - at most one listener, a `GameListener` set beside it (a transcript, the
+//     page's reader view). It hears every line, question, answer, command and
+//     farewell right after the front end has shown it, and answers nothing.
+// The game speaks through the free functions at the end of this header,
+// which reach both; neither party knows of the other.
 #pragma once
 
 #include <cstdint>
-
-#include "world/config.h"
 
 constexpr int MaxWords = 10;
 constexpr int WordSize = 80;  // at most 79 bytes and the NUL
@@ -22,38 +33,73 @@ inline void clearInputWords(InputWords& input) {
     input = InputWords{};
 }
 
-// What a stored text's markup means when it is printed.
-enum class TextMarkup {
-    None,      // every byte is shown
-    Stars,     // "*" switches the highlight on and off
-    Variants,  // "*" as above, and "@" ends the text (the next variant begins)
+// What a line of the game is, in the order the screen's layout table keeps.
+enum class LineKind : int {
+    SceneText,   // a scene's description: the variant its state chooses, "*" marks
+    Exits,       // "Вы видите выходы к: ..." under a scene's description
+    ObjectText,  // an object's description: the variant its state chooses, "*" marks
+    Echo,        // the command as the game understood it
+    Cannot,      // "Не получается ..." for an object the command seems to mean
+    ActionText,  // the text of an action that ran, "*" marks
+    Score,       // "счет +N" under an action's text
+    Message,     // a message of the interpreter: saved, loaded, no way there
+    Reply,       // the answer to a command no action ran for, the default reply among them
+    Inventory,   // "Ваш инвентарь: ..." with the carried things' names highlighted
+    Help,        // the verbs and their command patterns
+    HelpScore,   // "Ваш счет: N" under the verbs
+    Move,        // "Вы успешно перешли на локацию ..." and the new scene's name
+};
+constexpr int LineKindCount = static_cast<int>(LineKind::Move) + 1;
+
+// True for the kinds whose text is stored by the game's author with "*"
+// switching the highlight on and off; every other text is shown byte for byte.
+bool hasStarMarks(LineKind kind);
+
+// A stretch of a text, from byte `start` up to, not including, byte `end`.
+struct TextRange {
+    int start;
+    int end;
 };
 
-// Every text is CP866. "The current row" is where the next output starts.
+// One line of the game, CP866. A text with star marks keeps them; the
+// highlights the game sets itself (the inventory's names) are ranges of the
+// text.
+struct GameLine {
+    LineKind kind;
+    const char* text;
+    const TextRange* highlights;
+    int highlightCount;
+};
+
+// The longest line the game says (a scene's description) and the most
+// highlighted stretches one line can hold.
+constexpr int MaxLineSize = 2048;
+constexpr int MaxHighlights = MaxLineSize / 2;
+
+// A line as it reads: the text without its star marks, and the highlighted
+// stretches in it, in bytes, which are characters since CP866 has one byte a
+// character.
+struct PlainLine {
+    char text[MaxLineSize];
+    int length;
+    TextRange highlights[MaxHighlights];
+    int highlightCount;
+};
+
+// Fills `plain` from the line: marks removed, highlights as ranges in order.
+void plainTextOf(const GameLine& line, PlainLine& plain);
+
+// The front end.
 struct GameOutput {
-    // Writes what follows in colour pair `pair`.
-    void (*usePair)(ColourPair pair);
-    // Writes the text from `column` of the current row, breaking lines by the
-    // word-wrap setting and moving down as it goes; the row it ends on becomes
-    // the current row.
-    void (*printWrapped)(const char* text, TextMarkup markup, int column);
-    // Writes the text as it is from `column` of the current row; a text
-    // reaching past the row's end goes on below. The current row stays.
-    void (*printAt)(const char* text, int column);
-    // Moves to the next row.
-    void (*newRow)();
-    // Moves `rows` rows down without making room yet: the room below the last
-    // row is made when the command is done.
-    void (*spareRows)(int rows);
-    // Moves one row back up: the next line replaces the last one.
-    void (*stepBack)();
-    // The command is done: the rows moved past are caught up with.
-    void (*endCommand)();
-    // Asks the question (shown as a message) and waits for y or n; true for y.
+    // Shows the line below what was shown before.
+    void (*sayLine)(const GameLine& line);
+    // The last echo said is taken back: the next line takes its place.
+    void (*takeBackEcho)();
+    // Asks the question and waits for y or n; true for y.
     bool (*askYesNo)(const char* question);
-    // Reads one command line into the words.
+    // Reads one command line into the words; the game's reply follows.
     void (*readCommand)(InputWords& input);
-    // The game's title and subtitle, shown above the first scene.
+    // The game's title and subtitle as stored, shown above the first scene.
     void (*showHeading)(const char* title, const char* subtitle);
     // Says goodbye and waits for a last key or line.
     void (*sayGoodbye)(const char* farewell);
@@ -61,3 +107,27 @@ struct GameOutput {
 
 // The front end in use, filled in before the game starts.
 extern GameOutput gameOutput;
+
+// A second party that hears the game. Any operation may be null.
+struct GameListener {
+    void (*heardHeading)(const char* title, const char* subtitle);
+    void (*heardLine)(const GameLine& line);
+    void (*heardEchoTakenBack)();
+    void (*heardQuestion)(const char* question);
+    void (*heardAnswer)(bool yes);
+    void (*heardCommand)(const InputWords& input);
+    void (*heardGoodbye)(const char* farewell);
+};
+
+// Sets the listener; null for none (the start value).
+void listenToGame(const GameListener* listener);
+
+// ---- What the game calls: the front end, then the listener ----
+
+void sayLine(LineKind kind, const char* text);
+void sayLine(const GameLine& line);
+void takeBackEcho();
+bool askYesNo(const char* question);
+void readCommand(InputWords& input);
+void showHeading(const char* title, const char* subtitle);
+void sayGoodbye(const char* farewell);

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "interp/engine.h"
-#include "interp/game_output.h"
 #include "interp/printers.h"
 #include "interp/tables.h"
 #include "world/config.h"
@@ -14,12 +13,7 @@
 namespace {
 
 constexpr int HelpLineSize = 1024;
-constexpr int ScreenColumns = 80;
-
-// Shows the question and waits for the answer; true for y.
-bool confirm(const char* question) {
-    return gameOutput.askYesNo(question);
-}
+constexpr int MoveLineSize = 32 + SceneNameSize;
 
 // Describes the current scene, when it is one of the loaded scenes.
 void describeCurrentScene() {
@@ -28,7 +22,7 @@ void describeCurrentScene() {
 }
 
 int leaveGame() {
-    return confirm("Вы уверены? y/n"_cp) ? 0 : 1;
+    return askYesNo("Вы уверены? y/n"_cp) ? 0 : 1;
 }
 
 int lookAround() {
@@ -37,7 +31,7 @@ int lookAround() {
 }
 
 int startAgain() {
-    if (!confirm("Вы уверены? y/n"_cp)) return 1;
+    if (!askYesNo("Вы уверены? y/n"_cp)) return 1;
     restartGame();
     describeCurrentScene();
     return 1;
@@ -50,7 +44,6 @@ int saveTheGame() {
 }
 
 int loadTheGame() {
-    gameOutput.usePair(SystemPair);
     bool loaded = loadGame() != 0;
     printMessage(loaded ? "Загрузка прошла успешно"_cp : "Ошибка при загрузке игры"_cp);
     describeCurrentScene();
@@ -92,9 +85,8 @@ void appendVerbPattern(char* line, const Verb& verb) {
     }
 }
 
-// The verb list, then the score on the row below it.
+// The verb list, then the score under it.
 int showHelp() {
-    gameOutput.usePair(SystemPair);
     char line[HelpLineSize] = {};
     appendCut(line, HelpLineSize, "Доступные команды интерпретатора: "_cp);
     int listed = inUse(game.verbCount, MaxVerbs) - 1;
@@ -103,12 +95,10 @@ int showHelp() {
         if (v != listed - 1) appendCut(line, HelpLineSize, ", ");
     }
     appendCut(line, HelpLineSize, ".");
-    gameOutput.printWrapped(line, TextMarkup::None, 0);
-    gameOutput.spareRows(1);
+    sayLine(LineKind::Help, line);
     char scoreLine[ScoreTextSize];
     std::snprintf(scoreLine, sizeof scoreLine, "%s%d", "Ваш счет: "_cp, game.score);
-    gameOutput.printAt(scoreLine, 0);
-    gameOutput.newRow();
+    sayLine(LineKind::HelpScore, scoreLine);
     return 1;
 }
 
@@ -128,28 +118,27 @@ const char* carriedName(int position) {
     return found < 0 ? "???" : home[found].nameForms[0];
 }
 
-// Lists the carried items on as many rows as they need.
+// "Ваш инвентарь: ", the carried things' names, each highlighted, and a full
+// stop: 15 bytes, 100 names of up to 29 and their separators.
+constexpr int InventoryLineSize = 16 + MaxItems * (NameFormSize + 1) + 2;
+
+// Lists the carried things.
 int showInventory() {
-    gameOutput.printAt("Ваш инвентарь: "_cp, 0);
-    int column = 15;
+    static char line[InventoryLineSize];
+    static TextRange names[MaxItems];
+    int count = 0;
+    line[0] = '\0';
+    appendCut(line, InventoryLineSize, "Ваш инвентарь: "_cp);
     const Inventory& inventory = game.inventory;
-    if (inventory.items[0] == 0) {
-        gameOutput.printAt("пусто"_cp, column);
-        column += 5;
-    }
+    if (inventory.items[0] == 0) appendCut(line, InventoryLineSize, "пусто"_cp);
     for (int i = 0; i < MaxItems && inventory.items[i] != 0; ++i) {
-        if (i > 0) {
-            gameOutput.printAt(", ", column);
-            column += 2;
-        }
-        const char* name = carriedName(i);
-        gameOutput.usePair(HighlightPair);
-        gameOutput.printAt(name, column);
-        gameOutput.usePair(NormalPair);
-        column += static_cast<int>(std::strlen(name));
+        if (i > 0) appendCut(line, InventoryLineSize, ", ");
+        int start = static_cast<int>(std::strlen(line));
+        appendCut(line, InventoryLineSize, carriedName(i));
+        names[count++] = {start, static_cast<int>(std::strlen(line))};
     }
-    gameOutput.printAt(".", column);
-    gameOutput.spareRows((column + 1) / ScreenColumns + 1);
+    appendCut(line, InventoryLineSize, ".");
+    sayLine(GameLine{LineKind::Inventory, line, names, count});
     return 1;
 }
 
@@ -199,10 +188,10 @@ int goDirection(const InputWords& input) {
         if (!isAbbreviationOf(input.words[2], direction.name)) continue;
         if (exitTarget(direction.exit) < 0) continue;
         game.currentScene = direction.exit;
-        gameOutput.usePair(SystemPair);
-        gameOutput.printAt("Вы успешно перешли на локацию "_cp, 0);
-        gameOutput.printAt(game.scenes[direction.exit].name, 30);
-        gameOutput.newRow();
+        char line[MoveLineSize] = {};
+        appendCut(line, MoveLineSize, "Вы успешно перешли на локацию "_cp);
+        appendCut(line, MoveLineSize, game.scenes[direction.exit].name);
+        sayLine(LineKind::Move, line);
         return 1;
     }
     printMessage("Туда пройти нельзя."_cp);
@@ -223,7 +212,7 @@ const char* replyTo(ActionResult first, ActionResult second) {
 
 // The game has ended: y starts it again, n ends the program (0).
 int askNewGame() {
-    if (!confirm("Начать сначала? y/n"_cp)) return 0;
+    if (!askYesNo("Начать сначала? y/n"_cp)) return 0;
     restartGame();
     describeCurrentScene();
     return 1;
@@ -248,7 +237,7 @@ int runActionEngine(const InputWords& input) {
     ActionResult second = NoMatch;
     sceneFallback.count = 0;
     if (first == NoMatch || first == AlreadyDone || first == CannotDo) {
-        if (first == AlreadyDone) gameOutput.stepBack();  // the next line replaces the echo
+        if (first == AlreadyDone) takeBackEcho();  // the next line replaces the echo
         Scene* here = loadedScene(game.currentScene);
         if (here != nullptr) second = tryActions(*here, input, sceneFallback);
     }
@@ -258,12 +247,9 @@ int runActionEngine(const InputWords& input) {
         printFallback(carriedFallback);
         printFallback(sceneFallback);
     }
-    gameOutput.usePair(SystemPair);
     if (first == GameOver || second == GameOver) return askNewGame();
     const char* reply = replyTo(first, second);
-    if (reply == nullptr) return 1;
-    gameOutput.printAt(reply, 0);
-    gameOutput.spareRows(1);
+    if (reply != nullptr) sayLine(LineKind::Reply, reply);
     return 1;
 }
 
@@ -288,16 +274,14 @@ int interpretCommand(InputWords& input) {
 }
 
 void showOpening() {
-    printSceneDescription(game.scenes[game.currentScene]);
-    gameOutput.showHeading(game.scenes[0].name, game.scenes[0].description);
+    showHeading(game.scenes[0].name, game.scenes[0].description);
+    describeCurrentScene();
 }
 
 bool playCommand() {
     static InputWords input;
-    gameOutput.readCommand(input);
-    gameOutput.usePair(NormalPair);
+    readCommand(input);
     int goOn = interpretCommand(input);
-    gameOutput.endCommand();
     clearInputWords(input);
     return goOn != 0;
 }

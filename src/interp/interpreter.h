@@ -10,7 +10,8 @@ bool isAbbreviationOf(const char* typed, const char* word);
 // Carries out one command line; returns 0 when the game must end, 1 otherwise.
 int interpretCommand(InputWords& input);
 
-// The first scene's description and, above it, the game's title and subtitle.
+// The game's title and subtitle, then the current scene as looking around
+// describes it.
 void showOpening();
 
 // One cycle of play: reads a command line through the front end, carries it

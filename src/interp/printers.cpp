@@ -3,13 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "interp/game_output.h"
 #include "interp/tables.h"
 #include "world/cp866.h"
 
 namespace {
 
-constexpr int DescriptionColumn = 2;
 constexpr int ExitsLineSize = 80;
 
 // "Вы видите выходы к: ", the open directions and a full stop.
@@ -28,46 +26,42 @@ void composeExitsLine(const Scene& scene, char* line) {
     appendCut(line, ExitsLineSize, ".");
 }
 
+// Says the description variant that `state` chooses: the text from the
+// variant's start up to the next "@".
+void sayVariant(LineKind kind, const char* description, int size, int state) {
+    char variant[SceneDescriptionSize];
+    const char* start = description + selectVariant(description, state);
+    int length = static_cast<int>(strnlen(start, static_cast<std::size_t>(size)));
+    const char* end = static_cast<const char*>(std::memchr(start, '@', length));
+    if (end != nullptr) length = static_cast<int>(end - start);
+    std::memcpy(variant, start, static_cast<std::size_t>(length));
+    variant[length] = '\0';
+    sayLine(kind, variant);
+}
+
 }  // namespace
 
 void printMessage(const char* text) {
-    gameOutput.usePair(SystemPair);
-    gameOutput.printAt(text, 0);
-    gameOutput.newRow();
-}
-
-void printHighlighted(const char* text) {
-    gameOutput.usePair(HighlightPair);
-    gameOutput.printAt(text, 0);
-    gameOutput.newRow();
-    gameOutput.usePair(NormalPair);
+    sayLine(LineKind::Message, text);
 }
 
 void printSceneDescription(const Scene& scene) {
-    gameOutput.usePair(NormalPair);
-    int start = selectVariant(scene.description, scene.state);
-    gameOutput.printWrapped(scene.description + start, TextMarkup::Variants, DescriptionColumn);
-    gameOutput.spareRows(1);  // no scrolling yet: the exits line may use the spare row
+    sayVariant(LineKind::SceneText, scene.description, SceneDescriptionSize, scene.state);
     char exitsLine[ExitsLineSize];
     composeExitsLine(scene, exitsLine);
-    gameOutput.printAt(exitsLine, 0);
-    gameOutput.newRow();
+    sayLine(LineKind::Exits, exitsLine);
 }
 
 void printObjectDescription(const SceneObject& object) {
-    int start = selectVariant(object.description, object.state);
-    gameOutput.printWrapped(object.description + start, TextMarkup::Variants, DescriptionColumn);
-    gameOutput.newRow();
+    sayVariant(LineKind::ObjectText, object.description, ObjectDescriptionSize, object.state);
 }
 
 void printActionText(const Action& action) {
-    gameOutput.printWrapped(action.text, TextMarkup::Stars, DescriptionColumn);
+    sayLine(LineKind::ActionText, action.text);
 }
 
 void printScoreLine(int32_t points) {
-    gameOutput.usePair(SystemPair);
-    gameOutput.newRow();
     char line[ScoreTextSize];
     std::snprintf(line, sizeof line, "%s%d", "счет +"_cp, static_cast<int>(points));
-    gameOutput.printAt(line, 0);
+    sayLine(LineKind::Score, line);
 }

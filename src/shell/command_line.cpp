@@ -10,6 +10,7 @@ constexpr const char* Version = "1.0.0";
 
 enum LongOnly : int {
     PlainOption = 1000,
+    JsonOption,
     RussianLayoutOption,
     CheckOption,
     MapOption,
@@ -18,6 +19,7 @@ enum LongOnly : int {
 
 const option LongOptions[] = {
     {"plain", no_argument, nullptr, PlainOption},
+    {"json", no_argument, nullptr, JsonOption},
     {"russian-layout", no_argument, nullptr, RussianLayoutOption},
     {"check", no_argument, nullptr, CheckOption},
     {"map", no_argument, nullptr, MapOption},
@@ -39,6 +41,9 @@ bool takeOption(int option, Options& options) {
     switch (option) {
         case PlainOption:
             options.plain = true;
+            return true;
+        case JsonOption:
+            options.json = true;
             return true;
         case RussianLayoutOption:
             options.russianLayout = true;
@@ -67,12 +72,17 @@ bool takeOption(int option, Options& options) {
 }  // namespace
 
 Options parseCommandLine(int argc, char** argv) {
-    Options options{Task::Play, false, false, nullptr, nullptr};
+    Options options{Task::Play, false, false, false, nullptr, nullptr};
     optind = 1;
     opterr = 1;  // getopt names the unknown option on standard error
     for (int option; (option = getopt_long(argc, argv, "hV", LongOptions, nullptr)) != -1;) {
         if (takeOption(option, options)) continue;
         reportUsageError(nullptr);
+        options.task = Task::UsageError;
+        return options;
+    }
+    if (options.plain && options.json && options.task == Task::Play) {
+        reportUsageError("--plain and --json cannot be used together");
         options.task = Task::UsageError;
         return options;
     }
@@ -92,6 +102,10 @@ void printUsage() {
         "\n"
         "  --plain           plain text: lines on standard output, commands read\n"
         "                    one a line from standard input (no full screen)\n"
+        "  --json            for programs: one JSON object a line each way, UTF-8;\n"
+        "                    the game's lines with their kinds, questions, what it\n"
+        "                    waits for; commands, answers and the last key read\n"
+        "                    (see docs/protocol.md)\n"
         "  --russian-layout  also take letters typed with a Russian keyboard layout\n"
         "  --check           check the game's files and report every mistake found,\n"
         "                    as FILE:LINE:COLUMN: error|warning: ...\n"

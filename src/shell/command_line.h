@@ -15,6 +15,7 @@ enum class Task {
 struct Options {
     Task task;
     bool plain;               // the plain-text line mode instead of the screen
+    bool json;                // JSON lines for a program instead of the screen
     bool russianLayout;       // letters typed on a Russian layout are taken as typed
     const char* gameDir;      // the game's folder; null: the working directory
     const char* walkthrough;  // the walkthrough to replay, as given

@@ -13,6 +13,7 @@
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
 #include "shell/command_line.h"
+#include "ui/json_mode.h"
 #include "ui/line_mode.h"
 #ifdef __EMSCRIPTEN__
 #include "ui/page_view.h"
@@ -69,7 +70,7 @@ void playGame() {
     showOpening();
     while (playCommand()) {
     }
-    gameOutput.sayGoodbye("Пока!"_cp);
+    sayGoodbye("Пока!"_cp);
 }
 
 int endScreen(ExitStatus status) {
@@ -120,6 +121,20 @@ int playInLines(std::FILE* in, std::FILE* out, bool russianLayout, bool markRead
     if (!loadGameFiles()) return endWithoutScenes();
     playGame();
     return NormalExit;
+}
+
+// A program drives the game through JSON lines on standard input and output.
+int playInJson() {
+#ifdef __EMSCRIPTEN__
+    // The page lays the game out itself; no program drives it through JSON.
+    return BadUsage;
+#else
+    readConfiguration();
+    useJsonOutput(stdin, stdout);
+    if (!loadGameFiles()) return endWithoutScenes();
+    playGame();
+    return NormalExit;
+#endif
 }
 
 // The author's tools: they read the game's files and write UTF-8 on standard
@@ -180,6 +195,7 @@ int runProgram(int argc, char** argv) {
     }
     if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
     if (options.task != Task::Play) return runTool(options);
+    if (options.json) return playInJson();
     if (options.plain) return playInLines(stdin, stdout, options.russianLayout, false);
     return playOnScreen(options);
 }

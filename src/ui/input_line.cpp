@@ -13,11 +13,6 @@ namespace {
 constexpr int KeySpace = 32;
 constexpr int WordCapacity = WordSize - 1;
 
-// The keys of the Latin layout and, at the same index, the letter on that key
-// of the Russian layout.
-constexpr char LatinKeys[] = "qwertyuiop[]asdfghjkl;'zxcvbnm,.";
-const char* const CyrillicLetters = "йцукенгшщзхъфывапролджэячсмитьбю"_cp;
-
 constexpr char SpinnerSteps[] = "/-\\|";
 constexpr int SpinnerStepCount = 4;
 
@@ -144,14 +139,6 @@ void handleKey(LineState& line, int key) {
 }
 
 }  // namespace
-
-int mapKey(int key) {
-    if (key >= '0' && key <= '9') return key;
-    if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
-    for (int i = 0; LatinKeys[i] != '\0'; ++i)
-        if (LatinKeys[i] == key) return static_cast<unsigned char>(CyrillicLetters[i]);
-    return 0;
-}
 
 int readInputLine(InputWords& input, int row, WindowName window) {
     input.closedWords = 0;

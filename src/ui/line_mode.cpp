@@ -10,43 +10,44 @@
 
 #include "ui/charset.h"
 #include "ui/input_line.h"
-#include "ui/output.h"
 #include "ui/russian_layout.h"
-#include "world/config.h"
+#include "ui/terminal.h"
 #include "world/cp866.h"
 #include "world/glyphs.h"
 #include "world/world.h"
 
 namespace {
 
-// The page: printed rows waiting to be written out. It is written out
-// whenever the game waits for the player, and a row scrolled off its top is
-// written out at once, so it never fills.
-constexpr int PageRows = 64;
 constexpr int LineSize = 1024;  // a typed line; the rest of a longer one is dropped
+constexpr int LineWidth = AreaColumns;  // a printed line breaks at a space before this column
+constexpr int TextColumn = 2;           // descriptions and action texts start indented
 
-unsigned char page[PageRows][RowWidth];
-int rowsUsed;  // rows 0 to rowsUsed - 1 hold something
-TextArea area;
-std::FILE* input;
-std::FILE* output;
-bool encodeAsUtf8;  // lines are UTF-8 whatever the locale: none shows Cyrillic, or a replay
-bool markingReads;  // a replay is splitting the output at each line read
-char heading[2][RowWidth * 2 + 1];
+// The line mode's state.
+struct LineMode {
+    std::FILE* input;
+    std::FILE* output;
+    bool encodeAsUtf8;  // lines are UTF-8 whatever the locale: none shows Cyrillic, or a replay
+    bool markingReads;  // a replay is splitting the output at each line read
+    // An echo is held back until the next line shows it was not taken back.
+    char heldEcho[MaxLineSize];
+    bool echoHeld;
+};
+
+LineMode lines;
 
 // ---- Writing out ----
 
 void putUtf8(char32_t code) {
     char bytes[4];
     int length = encodeUtf8(code, bytes);
-    std::fwrite(bytes, 1, static_cast<std::size_t>(length), output);
+    std::fwrite(bytes, 1, static_cast<std::size_t>(length), lines.output);
 }
 
 // Writes one CP866 byte in the output's character set, a control byte as its
 // glyph; a character the locale cannot show becomes "?".
 void putByte(unsigned char byte) {
     char32_t code = cp866Glyphs[byte];
-    if (encodeAsUtf8) {
+    if (lines.encodeAsUtf8) {
         putUtf8(code);
         return;
     }
@@ -54,71 +55,69 @@ void putByte(unsigned char byte) {
     std::mbstate_t state{};
     std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(code), &state);
     if (length == static_cast<std::size_t>(-1))
-        std::fputc('?', output);
+        std::fputc('?', lines.output);
     else
-        std::fwrite(bytes, 1, length, output);
+        std::fwrite(bytes, 1, length, lines.output);
 }
 
-// Writes the CP866 bytes, trailing blanks left out, and a line break.
-void putLine(const unsigned char* bytes, int length) {
-    while (length > 0 && (bytes[length - 1] == ' ' || bytes[length - 1] == '\0')) --length;
-    for (int i = 0; i < length; ++i) putByte(bytes[i] == '\0' ? ' ' : bytes[i]);
-    std::fputc('\n', output);
+// Writes `length` CP866 bytes, trailing blanks left out, and a line break.
+void putRow(const char* bytes, int length) {
+    while (length > 0 && bytes[length - 1] == ' ') --length;
+    for (int i = 0; i < length; ++i) putByte(static_cast<unsigned char>(bytes[i]));
+    std::fputc('\n', lines.output);
 }
 
-void clearRow(int row) {
-    std::memset(page[row], ' ', RowWidth);
+// Bytes from `from` to the next space of the text, or -1 when none follows.
+// Marks count like any other byte, as on the screen.
+int distanceToNextSpace(const char* text, int from) {
+    const char* space = std::strchr(text + from + 1, ' ');
+    return space == nullptr ? -1 : static_cast<int>(space - text) - from;
 }
 
-// Writes out the page's first row and moves the others up.
-void writeOutTopRow() {
-    putLine(page[0], RowWidth);
-    std::memmove(page[0], page[1], sizeof page[0] * (PageRows - 1));
-    clearRow(PageRows - 1);
-    if (rowsUsed > 0) --rowsUsed;
-}
-
-// The title and subtitle, then a blank line, as the screen leaves row 2 blank.
-void writeOutHeading() {
-    if (heading[0][0] == '\0' && heading[1][0] == '\0') return;
-    for (char* line : heading) {
-        putLine(reinterpret_cast<const unsigned char*>(line), static_cast<int>(std::strlen(line)));
-        line[0] = '\0';
+// Writes the text as lines of at most LineWidth columns from `column`: a
+// word that would reach past the last column starts the next line, a word
+// longer than a line is cut at its end. Marks are left out when `marks`.
+void writeWrapped(const char* text, int column, bool marks) {
+    char row[LineWidth];
+    std::memset(row, ' ', sizeof row);
+    int used = column;
+    bool wrote = false;
+    for (int i = 0; text[i] != '\0'; ++i) {
+        char byte = text[i];
+        if (marks && byte == '*') continue;
+        bool full = used == LineWidth;
+        bool breaks = byte == ' ' && !full && used + distanceToNextSpace(text, i) > LineWidth - 1;
+        if (full || breaks) {
+            putRow(row, used);
+            std::memset(row, ' ', sizeof row);
+            wrote = true;
+            used = 0;
+        }
+        if (!breaks) row[used++] = byte;
     }
-    std::fputc('\n', output);
+    if (used > 0 || !wrote) putRow(row, used);
+}
+
+void writeHeldEcho() {
+    if (!lines.echoHeld) return;
+    lines.echoHeld = false;
+    writeWrapped(lines.heldEcho, 0, false);
+}
+
+// A text stored with marks, without them.
+void writeUnmarked(const char* text) {
+    GameLine line{LineKind::SceneText, text, nullptr, 0};
+    static PlainLine plain;
+    plainTextOf(line, plain);
+    putRow(plain.text, plain.length);
 }
 
 // A player typing at a terminal is shown where the command goes; a script or
 // a pipe gets no prompt in its output.
 void promptForCommand() {
-    if (!isatty(fileno(input))) return;
-    std::fputs("> ", output);
-    std::fflush(output);
-}
-
-// ---- The page as a surface ----
-
-void noteRow(int row) {
-    if (row + 1 > rowsUsed) rowsUsed = row + 1;
-}
-
-void pageByte(WindowName, int row, int column, unsigned char byte) {
-    if (row < 0 || row >= PageRows || column < 0 || column >= RowWidth) return;
-    page[row][column] = byte;
-    noteRow(row);
-}
-
-// A text reaching past the row's end goes on below, as on the screen.
-void pageText(WindowName window, int row, int column, const char* text) {
-    for (int i = 0; text[i] != '\0'; ++i, ++column)
-        pageByte(window, row + column / RowWidth, column % RowWidth,
-                 static_cast<unsigned char>(text[i]));
-}
-
-void pagePair(WindowName, int) {}
-
-void pageScroll(WindowName) {
-    writeOutTopRow();
+    if (!isatty(fileno(lines.input))) return;
+    std::fputs("> ", lines.output);
+    std::fflush(lines.output);
 }
 
 // ---- Reading ----
@@ -126,13 +125,13 @@ void pageScroll(WindowName) {
 // Reads one line into `line`, its line break removed; false at the end of
 // the input.
 bool readLine(char* line) {
-    if (markingReads) std::fprintf(output, "%c%d\n", ReadMarker, game.score);
-    if (std::fgets(line, LineSize, input) == nullptr) return false;
+    if (lines.markingReads) std::fprintf(lines.output, "%c%d\n", ReadMarker, game.score);
+    if (std::fgets(line, LineSize, lines.input) == nullptr) return false;
     std::size_t length = std::strlen(line);
     bool whole = length > 0 && line[length - 1] == '\n';
     if (whole) line[--length] = '\0';
     if (!whole)
-        for (int c; (c = std::fgetc(input)) != EOF && c != '\n';) {
+        for (int c; (c = std::fgetc(lines.input)) != EOF && c != '\n';) {
         }
     return true;
 }
@@ -141,7 +140,7 @@ bool readLine(char* line) {
 // character are skipped.
 char32_t nextCharacter(const char*& line) {
     while (*line != '\0') {
-        if (encodeAsUtf8) {
+        if (lines.encodeAsUtf8) {
             auto lead = static_cast<unsigned char>(*line);
             int length = lead < 0x80             ? 1
                          : (lead & 0xE0) == 0xC0 ? 2
@@ -168,43 +167,14 @@ char32_t nextCharacter(const char*& line) {
     return 0;
 }
 
-// The CP866 lower-case letter of a Cyrillic letter (ё as е), the letter on
-// the same key for a Latin key, a digit as it is; 0 for anything else.
-unsigned char commandByte(char32_t code) {
-    int byte = code < 0x80 ? mapKey(static_cast<int>(code)) : mapRussianLetter(code);
-    return static_cast<unsigned char>(byte);
-}
-
-bool isBlank(char32_t code) {
-    return code == U' ' || code == U'\t' || code == U'\r';
-}
-
-// Splits one typed line into command words: Cyrillic letters as typed (ё as
-// е, upper case folded), Latin keys as the letters on the same key of the
-// Russian layout, digits as they are; other characters are dropped and blanks
-// separate words.
+// Splits one typed line into command words, by the typing rules.
 void splitCommandLine(const char* line, InputWords& input) {
-    clearInputWords(input);
-    int word = 0;
-    int position = 0;
-    bool inWord = false;
-    for (char32_t code; (code = nextCharacter(line)) != 0;) {
-        if (isBlank(code)) {
-            if (inWord && ++word == MaxWords) break;
-            inWord = false;
-            position = 0;
-            continue;
-        }
-        unsigned char byte = commandByte(code);
-        if (byte == 0) continue;
-        inWord = true;
-        if (position < WordSize - 1) input.words[word][position++] = static_cast<char>(byte);
-    }
-    if (word == MaxWords) {
-        input.closedWords = MaxWords;
-        return;
-    }
-    input.closedWords = inWord || word == 0 ? word : word - 1;
+    static char32_t characters[LineSize];
+    int count = 0;
+    for (char32_t code; count < LineSize - 1 && (code = nextCharacter(line)) != 0;)
+        characters[count++] = code;
+    characters[count] = 0;
+    splitTypedLine(characters, input);
 }
 
 // The end of the input ends the game as leaving it does.
@@ -215,8 +185,27 @@ void splitCommandLine(const char* line, InputWords& input) {
 
 // ---- The output record ----
 
-bool askYesNo(const char* question) {
-    printLine(area, question);
+int firstColumnOf(LineKind kind) {
+    return hasStarMarks(kind) ? TextColumn : 0;
+}
+
+void showLine(const GameLine& line) {
+    writeHeldEcho();
+    if (line.kind == LineKind::Echo) {
+        std::snprintf(lines.heldEcho, sizeof lines.heldEcho, "%s", line.text);
+        lines.echoHeld = true;
+        return;
+    }
+    writeWrapped(line.text, firstColumnOf(line.kind), hasStarMarks(line.kind));
+}
+
+void dropEcho() {
+    lines.echoHeld = false;
+}
+
+bool askInLines(const char* question) {
+    writeHeldEcho();
+    writeWrapped(question, 0, false);
     flushLineOutput();
     char line[LineSize];
     for (;;) {
@@ -226,7 +215,7 @@ bool askYesNo(const char* question) {
     }
 }
 
-void readCommand(InputWords& input) {
+void readCommandInLines(InputWords& input) {
     flushLineOutput();
     promptForCommand();
     char line[LineSize];
@@ -234,13 +223,17 @@ void readCommand(InputWords& input) {
     splitCommandLine(line, input);
 }
 
-void showHeading(const char* title, const char* subtitle) {
-    std::snprintf(heading[0], sizeof heading[0], "%s", title);
-    std::snprintf(heading[1], sizeof heading[1], "%s", subtitle);
+// The title and subtitle without their marks, then a blank line.
+void showHeadingInLines(const char* title, const char* subtitle) {
+    if (title[0] == '\0' && subtitle[0] == '\0') return;
+    writeUnmarked(title);
+    writeUnmarked(subtitle);
+    std::fputc('\n', lines.output);
 }
 
-void sayGoodbye(const char* farewell) {
-    printLine(area, farewell);
+void sayGoodbyeInLines(const char* farewell) {
+    writeHeldEcho();
+    writeWrapped(farewell, 0, false);
     flushLineOutput();
     char line[LineSize];
     readLine(line);
@@ -249,33 +242,22 @@ void sayGoodbye(const char* farewell) {
 }  // namespace
 
 void flushLineOutput() {
-    writeOutHeading();
-    int rows = area.row > rowsUsed ? area.row : rowsUsed;
-    for (int r = 0; r < rows && r < PageRows; ++r) putLine(page[r], RowWidth);
-    for (int r = 0; r < PageRows; ++r) clearRow(r);
-    rowsUsed = 0;
-    area.row = 0;
-    std::fflush(output);
+    writeHeldEcho();
+    std::fflush(lines.output);
 }
 
 void useLineOutput(std::FILE* in, std::FILE* out) {
-    input = in;
-    output = out;
+    lines = LineMode{};
+    lines.input = in;
+    lines.output = out;
     // The locale's character set where it shows Cyrillic (C.UTF-8 where the
     // environment's does not); UTF-8 by hand where no locale does.
-    encodeAsUtf8 = chooseCharset() == ByteCharset;
-    settings.wordWrap = true;  // lines break at spaces, never inside a word
-    for (int r = 0; r < PageRows; ++r) clearRow(r);
-    rowsUsed = 0;
-    area = {{OutputWindow, pageByte, pageText, pagePair, pageScroll}, 0, PageRows - 2};
-    layOutOn(area, gameOutput);
-    gameOutput.askYesNo = askYesNo;
-    gameOutput.readCommand = readCommand;
-    gameOutput.showHeading = showHeading;
-    gameOutput.sayGoodbye = sayGoodbye;
+    lines.encodeAsUtf8 = chooseCharset() == ByteCharset;
+    gameOutput = {showLine,          dropEcho,           askInLines,
+                  readCommandInLines, showHeadingInLines, sayGoodbyeInLines};
 }
 
 void markLineReads() {
-    encodeAsUtf8 = true;
-    markingReads = true;
+    lines.encodeAsUtf8 = true;
+    lines.markingReads = true;
 }

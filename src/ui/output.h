@@ -1,17 +1,45 @@
-// Laying text out on 80-column rows: word wrap, highlighting with "*",
-// description variants ended by "@", and the row counter that scrolls. The
-// curses screen and the plain line mode both lay their text out here, each on
-// its own surface.
+// How the screen lays the game's lines out on the output window: one table,
+// in the order of the line kinds, of each kind's colour pair, first column,
+// wrapping and what follows it; the row counter with its spare row, the echo
+// that the next line may replace, and the 80 columns.
 #pragma once
 
 #include "interp/game_output.h"
 #include "ui/terminal.h"
 
-constexpr int RowWidth = 80;
+// The colour pair a kind is written in; KeepPair: the pair left in force by
+// what was written before (a scene's exits line keeps the pair its
+// description's marks left).
+constexpr int KeepPair = -1;
 
-// Where laid-out text lands: a window of the terminal door, or the line
-// mode's page. The operations take the window so that the door's own
-// functions serve as they are.
+// How a text runs over more than one row, with the word-wrap setting on.
+enum class RowBreak {
+    Flowing,  // at a space before a word that would pass column 79, the row
+              // ends and the space is left out; a full row moves on at once
+    Placed,   // the same, but the space stays in column 79 of the row it ends
+    Cut,      // never at a space: the text runs on from column 79 to column 0
+};
+
+// What the row counter does after a line.
+enum class RowAfter {
+    Scroll,  // moves to the next row, scrolling the window when it passes the last row
+    Spare,   // moves to the next row without scrolling: the spare row below the
+             // last one may hold it until the next line, or the command, is done
+};
+
+struct LineLayout {
+    int pair;
+    int column;
+    RowBreak rowBreak;
+    RowAfter rowAfter;
+    bool normalAfter;  // the normal pair is in force after the line
+};
+
+// The layout of each kind of line.
+const LineLayout& layoutOf(LineKind kind);
+
+// Where laid-out text lands: a window of the terminal door. The operations
+// take the window so that the door's own functions serve as they are.
 struct TextSurface {
     WindowName window;
     void (*writeByte)(WindowName window, int row, int column, unsigned char byte);
@@ -20,34 +48,31 @@ struct TextSurface {
     void (*scrollUp)(WindowName window);
 };
 
-// A surface and the row on which the next output starts; the row may not
-// stay below lastRow.
+// The output window and its row counter: the row on which the next line
+// starts, which passes lastRow only onto the spare row below it, or when a
+// line ends on the last row, until the next line or the command's end makes
+// room. echoRow is the row of the last echo, -1 when there is none to take
+// back.
 struct TextArea {
     TextSurface surface;
     int row;
     int lastRow;
+    int echoRow;
 };
 
 // The door's window as a surface.
 TextSurface windowSurface(WindowName window);
 
-// Moves the area's row to the next row, scrolling the surface while it lies
-// below the last row.
-void advanceRow(TextArea& area);
+// Lays the line out from the area's row by its kind's layout, scrolling the
+// window as rows are needed, and moves the row counter past it.
+void layOutLine(TextArea& area, const GameLine& line);
 
-// Writes `text` at `column` of the area's row, breaking lines by the
-// word-wrap setting and advancing (and scrolling) the row as it goes.
-void writeWrapped(TextArea& area, const char* text, TextMarkup markup, int column);
+// The next line takes the place of the last echo.
+void takeBackEcho(TextArea& area);
+
+// Scrolls the window until the row counter is back on the last row or above.
+void catchUp(TextArea& area);
 
 // Writes `text` as it is at (row, column); a column of 80 or more continues on
 // the rows below. Never scrolls, changes no row counter and no attribute.
 void printAt(const TextSurface& surface, const char* text, int row, int column);
-
-// Writes `text` at column 0 of the area's row and moves to the next row.
-void printLine(TextArea& area, const char* text);
-
-// Fills the output record's layout operations (usePair, printWrapped,
-// printAt, newRow, spareRows, stepBack, endCommand) so that they lay the
-// game's text out on `area`, which must outlive their use; the front end
-// fills in the rest, the reading and the waiting.
-void layOutOn(TextArea& area, GameOutput& record);

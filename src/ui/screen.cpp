@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "interp/game_output.h"
 #include "ui/colour_scheme.h"
 #include "ui/input_line.h"
 #include "ui/output.h"
@@ -88,6 +87,14 @@ void prepareOutputWindow() {
 
 // ---- The output record ----
 
+void showLine(const GameLine& line) {
+    layOutLine(output, line);
+}
+
+void replaceEcho() {
+    takeBackEcho(output);
+}
+
 // Waits for a lower-case Latin y or n; true for y.
 bool waitYesNo() {
     for (;;) {
@@ -97,25 +104,28 @@ bool waitYesNo() {
     }
 }
 
-bool askYesNo(const char* question) {
-    setPair(OutputWindow, SystemPair);
-    printLine(output, question);
+bool askOnScreen(const char* question) {
+    layOutLine(output, GameLine{LineKind::Message, question, nullptr, 0});
     return waitYesNo();
 }
 
-// Outside casual mode the command is typed into the output and stays there
-// as part of the transcript; the reply starts on the row below it.
-void readCommand(InputWords& input) {
+// The last command's output is caught up with first. Outside casual mode the
+// command is typed into the output and stays there as part of the
+// transcript; the reply starts on the row below it, in the normal pair.
+void readCommandOnScreen(InputWords& input) {
+    catchUp(output);
     refreshWindow(OutputWindow);
+    output.echoRow = -1;
     if (!settings.casualMode) {
         readInputLine(input, output.row, OutputWindow);
         ++output.row;
-        return;
+    } else {
+        readInputLine(input, 0, InputWindow);
+        refreshWindow(OutputWindow);
+        eraseWindow(InputWindow);
+        refreshWindow(InputWindow);
     }
-    readInputLine(input, 0, InputWindow);
-    refreshWindow(OutputWindow);
-    eraseWindow(InputWindow);
-    refreshWindow(InputWindow);
+    setPair(OutputWindow, NormalPair);
 }
 
 // Writes a heading line centred on the 80 columns; one too long to centre
@@ -125,7 +135,7 @@ void printCentred(const char* text, int row) {
     printAt(output.surface, text, row, column < 0 ? 0 : column);
 }
 
-void showHeading(const char* title, const char* subtitle) {
+void showHeadingOnScreen(const char* title, const char* subtitle) {
     setPair(OutputWindow, SystemPair);
     printCentred(title, 0);
     printCentred(subtitle, 1);
@@ -133,7 +143,8 @@ void showHeading(const char* title, const char* subtitle) {
 
 // Says goodbye and waits for a key; neither a read that timed out nor a
 // change of the terminal's size is one.
-void sayGoodbye(const char* farewell) {
+void sayGoodbyeOnScreen(const char* farewell) {
+    catchUp(output);
     setPair(OutputWindow, SystemPair);
     printAt(output.surface, farewell, output.row, 0);
     refreshWindow(OutputWindow);
@@ -175,12 +186,9 @@ bool openGameWindows() {
 }
 
 void useScreenOutput(int outputRows) {
-    output = {windowSurface(OutputWindow), FirstSceneRow, outputRows - 2};
-    layOutOn(output, gameOutput);
-    gameOutput.askYesNo = askYesNo;
-    gameOutput.readCommand = readCommand;
-    gameOutput.showHeading = showHeading;
-    gameOutput.sayGoodbye = sayGoodbye;
+    output = {windowSurface(OutputWindow), FirstSceneRow, outputRows - 2, -1};
+    gameOutput = {showLine,          replaceEcho,       askOnScreen,
+                  readCommandOnScreen, showHeadingOnScreen, sayGoodbyeOnScreen};
 }
 
 int currentOutputRow() {

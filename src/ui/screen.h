@@ -4,10 +4,6 @@
 
 #include "ui/output.h"
 
-// The game area: the least a terminal must have.
-constexpr int AreaRows = 25;
-constexpr int AreaColumns = RowWidth;
-
 // Defines colour pairs 1 to 3 from the settings: the file's colours for the
 // pairs it gives, white, red and green on blue for the others.
 void defineGamePairs();

@@ -31,8 +31,8 @@ void mwk_terminal_ended();
 
 namespace {
 
-constexpr int ScreenRows = 25;
-constexpr int ScreenColumns = 80;
+constexpr int ScreenRows = AreaRows;
+constexpr int ScreenColumns = AreaColumns;
 constexpr int ColourCount = 256;
 constexpr int PairCount = 16;
 constexpr char32_t Blank = U' ';

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -308,6 +309,72 @@ TEST(DemoWalkthrough, HelpAfterTheEndingTellsTheFullScoreInTheLineMode) {
     size_t ending = result.output.rfind("Начать сначала? y/n");
     ASSERT_NE(ending, std::string::npos) << result.output;
     EXPECT_NE(result.output.find("Ваш счет: 100", ending), std::string::npos) << result.output;
+}
+
+// ---- The same walkthrough through JSON lines ----
+
+// The objects a program sends for the steps: commands as their text,
+// answers to questions, and the key after the farewell.
+std::string jsonLines(const std::vector<Step>& steps) {
+    std::string lines;
+    bool farewell = false;
+    for (const Step& step : steps) {
+        nlohmann::json object;
+        if (step.kind == Step::Command)
+            object = {{"type", "command"}, {"text", step.text}};
+        else if (step.kind == Step::Keys && farewell)
+            object = {{"type", "key"}};
+        else if (step.kind == Step::Keys)
+            object = {{"type", "answer"}, {"yes", step.text == "y"}};
+        else
+            continue;
+        lines += object.dump() + "\n";
+        farewell = std::find(step.expected.begin(), step.expected.end(), "Пока!") !=
+                   step.expected.end();
+    }
+    return lines;
+}
+
+// The texts of the objects as the line mode shows them, one a line: the
+// heading, the lines, the questions and the farewell.
+std::string textsOf(const std::string& output, int& status, int& errors) {
+    std::string texts;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);) {
+        nlohmann::json object = nlohmann::json::parse(line, nullptr, false);
+        if (object.is_discarded() || !object.is_object()) {
+            ++errors;
+            continue;
+        }
+        std::string type = object.value("type", "");
+        if (type == "heading")
+            texts += object.value("title", "") + "\n" + object.value("subtitle", "") + "\n";
+        else if (type == "line" || type == "question" || type == "farewell")
+            texts += object.value("text", "") + "\n";
+        else if (type == "end")
+            status = object.value("status", -1);
+        else if (type == "error")
+            ++errors;
+    }
+    return texts;
+}
+
+// A program playing through JSON reads what a player of the line mode reads,
+// and reaches the full score.
+TEST(DemoWalkthrough, PlaysToTheFullScoreThroughJsonWithTheLineModesTexts) {
+    Walkthrough walkthrough = readWalkthrough("demo_walkthrough.txt");
+    PipedResult json = runPiped({{"--json", DemoDir}, jsonLines(walkthrough.steps), "", {}, ""});
+    PipedResult plain = runPiped({{"--plain", DemoDir}, typedLines(walkthrough.steps), "", {}, ""});
+    int status = -1;
+    int errors = 0;
+    std::string texts = textsOf(json.output, status, errors);
+    EXPECT_EQ(json.status, 0) << json.errors;
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(errors, 0) << json.output;
+    EXPECT_EQ(missingInOrder(walkthrough, texts), "") << texts;
+    EXPECT_EQ(creditedScore(texts), 100);
+    EXPECT_EQ(foldBlanks(texts), foldBlanks(plain.output));
+    EXPECT_FALSE(holdsControlBytes(json.output));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 // Conditions, effects and item transfers of an action, on small worlds built
-// in memory. The action's text goes into an off-screen window that these
-// tests do not read.
+// in memory. The action's text goes to a recording front end.
 #include "interp/effects.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +7,9 @@
 #include <climits>
 #include <string>
 
-#include "support/curses_screen.h"
 #include "support/fixtures.h"
+#include "support/recording_output.h"
 #include "support/world_builder.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -19,9 +17,6 @@ class ActionRun : public ::testing::Test {
 protected:
     void SetUp() override {
         beginWorld(4);
-        screen.window();
-        useScreenOutput(25);
-        setOutputRow(0);
     }
 
     ActionResult run(Action& action) { return performAction(action); }
@@ -45,7 +40,7 @@ protected:
         return toUtf8(game.scenes[0].objects[position].nameForms[0]);
     }
 
-    CursesScreen screen;
+    RecordingOutput said;
 };
 
 // --- conditions ------------------------------------------------------------
@@ -202,7 +197,7 @@ TEST_F(ActionRun, EndGameStopsTheLaterEffectsAndTheItemPairs) {
     EXPECT_EQ(game.inventory.count, 0);
     EXPECT_EQ(action.state, Done);
     EXPECT_EQ(game.score, 5);
-    EXPECT_EQ(currentOutputRow(), 2);  // the text on row 0, the score line on row 1
+    EXPECT_EQ(said.texts(), (std::vector<std::string>{"Конец игры.", "счет +5"}));
 }
 
 // --- item transfers ---------------------------------------------------------

@@ -1,5 +1,5 @@
 // The action engine's choice of action and its result codes, on small worlds
-// built in memory. What it prints is checked by the screen tests.
+// built in memory. What it says is checked by the interpreter's tests.
 #include "interp/engine.h"
 
 #include <gtest/gtest.h>
@@ -7,10 +7,9 @@
 #include <string>
 
 #include "interp/interpreter.h"
-#include "support/curses_screen.h"
 #include "support/fixtures.h"
+#include "support/recording_output.h"
 #include "support/world_builder.h"
-#include "ui/screen.h"
 
 namespace {
 
@@ -41,9 +40,6 @@ protected:
     // Three scenes; scene 1 holds a coin, a guard and bread.
     void buildWorld() {
         beginWorld(3);
-        screen.window();
-        useScreenOutput(25);
-        setOutputRow(0);
         addVerb("осмотреться", 0, 0, 0, {});
         addVerb("взять", 1, 3, 0, {"#"});
         addVerb("дать", 2, 3, 2, {"#", "#"});
@@ -61,7 +57,7 @@ protected:
         return result;
     }
 
-    CursesScreen screen;
+    RecordingOutput said;
 };
 
 TEST_F(Engine, TheFirstWordMustNameAVerb) {

@@ -131,12 +131,12 @@ TEST_F(Output, DescriptionsBreakLinesByTheWrapSetting) {
          {"  " + a68, "bbbbbbb c"},
          2},
         {"same word unstarred stays", true, a68 + " bbbbbbb c", {"  " + a68 + " bbbbbbb c"}, 2},
-        // from the variant's last space the look-ahead runs past "@" to the next space
-        {"look-ahead runs into the next variant",
+        // the variant ends at "@": its last word stays on the row it fits
+        {"look-ahead ends with the variant",
          true,
          a68 + " bbbb@ccccc d",
-         {"  " + a68, "bbbb"},
-         2},
+         {"  " + a68 + " bbbb"},
+         1},
         {"wrap off: 78 bytes, then 80 a row",
          false,
          repeat('a', 70) + " bb dddd" + repeat('c', 80) + " дом",
@@ -159,15 +159,16 @@ TEST_F(Output, DescriptionsBreakLinesByTheWrapSetting) {
     }
 }
 
-TEST_F(Output, BreakWritesTheSpaceInTheLastColumnOfTheNewRow) {
+TEST_F(Output, BreakLeavesTheSpaceOut) {
     settings.wordWrap = true;
     setPair(window, SystemPair);
-    store(object().description, repeat('a', 68) + " bbbbbbbbb c");
+    store(object().description, repeat('a', 68) + " *bbbbbbbbb* c");
     int outputRow = 0;
     atRow(outputRow, [&] { printObjectDescription(object()); });
     EXPECT_EQ(pair(0, 70), 0) << "column 70 of the old row stays unwritten";
     EXPECT_EQ(pair(0, 79), 0);
-    EXPECT_EQ(pair(1, 79), SystemPair) << "the breaking space sits at the end of the new row";
+    EXPECT_EQ(pair(1, 79), 0) << "no highlighted cell at the end of the new row";
+    EXPECT_EQ(row(1), "bbbbbbbbb c");
 }
 
 TEST_F(Output, StarsSwitchTheHighlightWithinOneCall) {
@@ -227,10 +228,10 @@ TEST_F(Output, TheStateChoosesTheVariantAndTheRowAlwaysAdvances) {
 TEST_F(Output, AdvanceRowScrollsOnlyPastTheLastOutputRow) {
     printAt(windowSurface(window), "top", 0, 0);
     int outputRow = LastRow - 1;
-    atRow(outputRow, [] { gameOutput.newRow(); });
+    atRow(outputRow, [] { sayLine(LineKind::Message, ""); });
     EXPECT_EQ(outputRow, LastRow);
     EXPECT_EQ(row(0), "top");
-    atRow(outputRow, [] { gameOutput.newRow(); });
+    atRow(outputRow, [] { sayLine(LineKind::Message, ""); });
     EXPECT_EQ(outputRow, LastRow);
     EXPECT_EQ(row(0), "");
     EXPECT_EQ(row(LastRow), "");

@@ -1,19 +1,20 @@
-// The command interpreter's replies as they appear in an off-screen window:
-// built-in commands, the echo and fallback lines of the action engine, and the
-// messages chosen from the results of its two lookups.
+// The command interpreter's replies as the game says them: built-in
+// commands, the echo and fallback lines of the action engine, and the
+// messages chosen from the results of its two lookups. Read through a
+// recording front end; how the screen lays the lines out is the screen
+// tests' business.
 #include "interp/interpreter.h"
 
 #include <gtest/gtest.h>
-#include <ncursesw/curses.h>
 #include <sys/stat.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "support/curses_screen.h"
 #include "support/fixtures.h"
+#include "support/recording_output.h"
 #include "support/world_builder.h"
-#include "ui/screen.h"
 #include "world/config.h"
 #include "world/verb_file.h"
 
@@ -24,6 +25,9 @@ const std::string NotNow = "В данный момент это сделать �
 const std::string NewGame = "Начать сначала? y/n";
 const std::string Sure = "Вы уверены? y/n";
 const std::string DefaultReply = "Ничего не произошло.";
+
+using Lines = std::vector<RecordedLine>;
+using K = LineKind;
 
 class Interpreter : public ::testing::Test {
 protected:
@@ -36,7 +40,6 @@ protected:
     // coin, a guard and bread.
     void buildWorld() {
         beginWorld(3);
-        useScreenOutput(25);
         setText(game.scenes[0].name, SceneNameSize, "Игра");
         setText(game.scenes[1].name, SceneNameSize, "Зал");
         setText(game.scenes[1].description, SceneDescriptionSize, "Большой зал. ");
@@ -57,51 +60,21 @@ protected:
         setText(settings.defaultReply, DefaultReplySize, text + " ");
     }
 
+    // Carries the command out, after forgetting what was said before.
     int command(const std::string& line) {
+        said.clear();
         InputWords input = typed(line);
-        setOutputRow(row);
-        int goOn = interpretCommand(input);
-        row = currentOutputRow();
-        return goOn;
+        return interpretCommand(input);
     }
 
-    std::string rowText(int r) const { return CursesScreen::rowText(window, r); }
-    int pairAt(int r, int column) const { return CursesScreen::pairAt(window, r, column); }
-
-    // The first row that contains the text; -1 when none does.
-    int rowOf(const std::string& utf8) const {
-        for (int r = 0; r < 25; ++r)
-            if (rowText(r).find(utf8) != std::string::npos) return r;
-        return -1;
-    }
-
-    // How many rows contain the text.
-    int rowsWith(const std::string& utf8) const {
+    // How many lines contain the text.
+    int linesWith(const std::string& utf8) const {
         int count = 0;
-        for (int r = 0; r < 25; ++r) count += rowText(r).find(utf8) != std::string::npos;
+        for (const RecordedLine& line : said.lines) count += line.text.find(utf8) != std::string::npos;
         return count;
     }
 
-    // The rows from `first` to `last` joined: a line written over several
-    // rows with word wrap off.
-    std::string rowsJoined(int first, int last) const {
-        std::string text;
-        for (int r = first; r <= last; ++r) text += CursesScreen::cellsText(window, r, 0, 80);
-        text.erase(text.find_last_not_of(' ') + 1);
-        return text;
-    }
-
-    // The first `length` cells from the start of row `first` on, as CP866.
-    std::string written(int first, int length) const {
-        std::string text;
-        for (int r = first; static_cast<int>(text.size()) < length; ++r)
-            text += toCp866(CursesScreen::cellsText(window, r, 0, 80));
-        return text.substr(0, length);
-    }
-
-    CursesScreen screen;
-    WindowName window = screen.window();
-    int row = 5;
+    RecordingOutput said;
 };
 
 // --- replies to the two lookups ---------------------------------------------
@@ -156,24 +129,21 @@ TEST_F(Interpreter, TheResultsOfBothLookupsChooseTheReply) {
         SCOPED_TRACE(::testing::Message() << "scene 0 " << static_cast<int>(o.inScene0)
                                           << ", current scene " << static_cast<int>(o.inCurrent));
         buildWorld();
-        eraseWindow(window);
-        row = 5;
         addVerb("трогать", 1, 3, 0, {"#"});
         prepare(0, o.inScene0);
         prepare(1, o.inCurrent);
         if (o.replyOn) replyWith(DefaultReply);
         settings.defaultReplyOn = o.replyOn;
-        if (o.shown == NewGame) CursesScreen::feedText("n");
+        if (o.shown == NewGame) said.answer("n");
         int result = command("трогать шар");
         EXPECT_EQ(result, o.shown == NewGame ? 0 : 1);
-        for (const std::string& reply : {Unmet, NotNow, NewGame, DefaultReply}) {
-            int at = rowOf(reply);
-            if (reply != o.shown) {
-                EXPECT_EQ(at, -1) << reply;
-                continue;
-            }
-            ASSERT_GE(at, 0) << reply;
-            EXPECT_EQ(pairAt(at, 0), SystemPair);
+        EXPECT_EQ(said.questions, o.shown == NewGame ? std::vector<std::string>{NewGame}
+                                                     : std::vector<std::string>{});
+        for (const std::string& reply : {Unmet, NotNow, DefaultReply}) {
+            bool replied = !said.lines.empty() && said.lines.back().kind == K::Reply &&
+                           said.lines.back().text.find(reply) == 0;
+            EXPECT_EQ(replied, reply == o.shown) << reply;
+            EXPECT_EQ(linesWith(reply), reply == o.shown ? 1 : 0) << reply;
         }
         // A lookup that ran an action, found unmet conditions or ended the
         // game settles the command: the current scene is not consulted.
@@ -189,16 +159,14 @@ TEST_F(Interpreter, AfterAlreadyDoneTheNextLineReplacesTheEcho) {
     addVerb("трогать", 1, 3, 0, {"#"});
     prepare(0, Finds::Done);
     command("трогать шар");
-    EXPECT_EQ(rowText(5), NotNow);
-    EXPECT_EQ(row, 6);
+    EXPECT_EQ(said.lines, (Lines{{K::Reply, NotNow, {}}}));
+    EXPECT_EQ(said.echoesTakenBack, 1);
 
-    eraseWindow(window);
-    row = 5;
     prepare(1, Finds::Runs);
     command("трогать шар");
-    EXPECT_EQ(rowText(5), "трогать шар");  // the second lookup's echo
-    EXPECT_EQ(rowText(6), "  Шар тронут.");
-    EXPECT_EQ(rowText(7), "");
+    EXPECT_EQ(said.lines, (Lines{{K::Echo, "трогать шар", {}},  // the second lookup's echo
+                                 {K::ActionText, "Шар тронут.", {}}}));
+    EXPECT_EQ(said.echoesTakenBack, 1);
 }
 
 TEST_F(Interpreter, TheGameOverQuestionRestartsOnYes) {
@@ -209,16 +177,14 @@ TEST_F(Interpreter, TheGameOverQuestionRestartsOnYes) {
     addVerb("трогать", 1, 3, 0, {"#"});
     prepare(1, Finds::Ends);
     game.scenes[1].actions[0].score = 3;
-    CursesScreen::feedText(
-        "xYn"
-        "y");                       // only a lower-case y or n answers
-    CursesScreen::feedText("xYy");  // only a lower-case y or n answers
+    said.answer("y");
     EXPECT_EQ(command("трогать шар"), 1);
-    EXPECT_EQ(rowText(5), "трогать шар");
-    EXPECT_EQ(rowText(6), "  Шар тронут.");
-    EXPECT_EQ(rowText(7), "счет +3");
-    EXPECT_EQ(rowText(8), NewGame);
-    EXPECT_EQ(rowText(9), "  Снова зал.");
+    EXPECT_EQ(said.lines, (Lines{{K::Echo, "трогать шар", {}},
+                                 {K::ActionText, "Шар тронут.", {}},
+                                 {K::Score, "счет +3", {}},
+                                 {K::SceneText, "Снова зал. ", {}},
+                                 {K::Exits, "Вы видите выходы к: .", {}}}));
+    EXPECT_EQ(said.questions, std::vector<std::string>{NewGame});
     EXPECT_EQ(game.score, 3);
     EXPECT_EQ(game.sceneCount, 2);
 }
@@ -229,10 +195,8 @@ TEST_F(Interpreter, TheEchoShowsTheFullCommandInTheUnswappedOrder) {
     Action& give = addAction(1, "дать", 2, 1, 1001, 1, "Стражник берёт монету.");
     give.what2 = 2;
     command("дат стражнику мон");
-    EXPECT_EQ(rowText(5), "дать монету стражнику");
-    EXPECT_EQ(pairAt(5, 0), HighlightPair);
-    EXPECT_EQ(rowText(6), "  Стражник берёт монету.");
-    EXPECT_EQ(row, 7);
+    EXPECT_EQ(said.lines, (Lines{{K::Echo, "дать монету стражнику", {}},
+                                 {K::ActionText, "Стражник берёт монету.", {}}}));
 }
 
 TEST_F(Interpreter, TheEchoIsPrintedOncePerLookup) {
@@ -241,86 +205,74 @@ TEST_F(Interpreter, TheEchoIsPrintedOncePerLookup) {
     addAction(1, "взять", 1, 1, 1, 2, "Первая.").state = Done;
     addAction(1, "взять", 1, 1, 1, 3, "Монета взята.");
     command("взять монету");
-    EXPECT_EQ(rowText(5), "взять монету");
-    EXPECT_EQ(rowText(6), "  Монета взята.");
-    EXPECT_EQ(rowText(7), "");
+    EXPECT_EQ(said.lines, (Lines{{K::Echo, "взять монету", {}},
+                                 {K::ActionText, "Монета взята.", {}}}));
 }
 
 TEST_F(Interpreter, TheFallbackNamesEachFittingObject) {
     addObject(1, "хлебец хлебцем хлебцу хлебец");
     command("взя хле");
-    EXPECT_EQ(rowText(5), "Не получается взя хлеб");
-    EXPECT_EQ(rowText(6), "Не получается взя хлебец");
-    EXPECT_EQ(pairAt(5, 0), HighlightPair);
-    EXPECT_EQ(CursesScreen::cellsText(window, 5, 22, 1), " ");  // the closing space
-    EXPECT_EQ(row, 7);
+    EXPECT_EQ(said.lines, (Lines{{K::Cannot, "Не получается взя хлеб ", {}},  // the closing space
+                                 {K::Cannot, "Не получается взя хлебец ", {}}}));
 
-    eraseWindow(window);
-    row = 5;
     replyWith(DefaultReply);
     command("взять монету ");  // the empty last word names nothing
-    EXPECT_EQ(rowText(5), DefaultReply);
-    EXPECT_EQ(row, 6);
+    EXPECT_EQ(said.lines, (Lines{{K::Reply, DefaultReply + " ", {}}}));
 }
 
 TEST_F(Interpreter, LongEchoAndFallbackLinesAreCutAtTheirBuffers) {
     std::string verb = "взятьвсё" + std::string(240, 'a');
     addVerb(verb, 1, 3, 0, {"#", "и", "всё"});
-    addAction(1, "взятьвсё", 3, 1, 1, 1);  // no text: the echo's rows stay as written
+    addAction(1, "взятьвсё", 3, 1, 1, 1);
     command("взятьвсё монету и всё");
-    EXPECT_EQ(written(5, 256), toCp866(verb + " монету") + " ");  // 255 bytes, cut before " и"
-    EXPECT_EQ(row, 7);
+    ASSERT_EQ(said.lines.size(), 2u);
+    EXPECT_EQ(toCp866(said.lines[0].text), toCp866(verb + " монету"));  // 255 bytes, cut before " и"
+    EXPECT_EQ(said.lines[1], (RecordedLine{K::ActionText, "", {}}));
 
-    eraseWindow(window);
-    row = 5;
     std::string word(79, 'b');
     addVerb(word, 1, 3, 0, {"#"});
     std::string line = word;
     for (int w = 1; w < 9; ++w) line += " " + word;
     command(line + " монету");
     std::string expected = toCp866("Не получается " + line + " монету ").substr(0, 254);
-    EXPECT_EQ(written(5, 255), expected + " ");
+    ASSERT_EQ(said.lines.size(), 1u);
+    EXPECT_EQ(toCp866(said.lines[0].text), expected);
 }
 
 // --- built-in commands -------------------------------------------------------
 
 TEST_F(Interpreter, LeavingAsksFirst) {
-    CursesScreen::feedKeys({'Y', 0xE0, 'q', 'y'});
+    said.answer("y");
     EXPECT_EQ(command("вых"), 0);
-    EXPECT_EQ(rowText(5), Sure);
-    EXPECT_EQ(pairAt(5, 0), SystemPair);
-    EXPECT_EQ(row, 6);
-    CursesScreen::feedText("n");
+    EXPECT_EQ(said.questions, std::vector<std::string>{Sure});
+    EXPECT_TRUE(said.lines.empty());
+    said.answer("n");
     EXPECT_EQ(command("выход"), 1);
-    EXPECT_EQ(rowText(6), Sure);
+    EXPECT_EQ(said.questions, std::vector<std::string>{Sure});
 
     replyWith(DefaultReply);
     for (const char* notLeave : {"вы", "выходы", "выход "}) {
-        eraseWindow(window);
-        row = 5;
         EXPECT_EQ(command(notLeave), 1);
-        EXPECT_EQ(rowText(5), DefaultReply) << notLeave;
+        EXPECT_EQ(said.texts(), std::vector<std::string>{DefaultReply + " "}) << notLeave;
+        EXPECT_TRUE(said.questions.empty());
     }
 }
 
 TEST_F(Interpreter, StartingAgainAsksFirst) {
     game.scenes[1].state = 1;
-    CursesScreen::feedText("n");
+    said.answer("n");
     EXPECT_EQ(command("снач"), 1);
-    EXPECT_EQ(rowText(5), Sure);
-    EXPECT_EQ(rowText(6), "");
-    EXPECT_EQ(row, 6);
+    EXPECT_EQ(said.questions, std::vector<std::string>{Sure});
+    EXPECT_TRUE(said.lines.empty());
     EXPECT_EQ(game.scenes[1].state, 1);
 }
 
 TEST_F(Interpreter, LookingAroundDescribesTheCurrentScene) {
     for (const char* line : {"осмотреться", "осмотреть", "осм"}) {
-        eraseWindow(window);
-        row = 5;
         EXPECT_EQ(command(line), 1);
-        EXPECT_EQ(rowText(5), "  Большой зал.") << line;
-        EXPECT_EQ(rowText(6), "Вы видите выходы к: востоку.") << line;
-        EXPECT_EQ(row, 7);
+        EXPECT_EQ(said.lines, (Lines{{K::SceneText, "Большой зал. ", {}},
+                                     {K::Exits, "Вы видите выходы к: востоку.", {}}}))
+            << line;
     }
 }
 
@@ -329,21 +281,20 @@ TEST_F(Interpreter, ExaminingLooksInTheCurrentSceneThenInTheInventory) {
     addObject(0, "письмо письмом письму письмо", "Письмо без подписи. ");
     struct Case {
         const char* line;
-        const char* shown;
+        RecordedLine shown;
     } cases[] = {
-        {"осмотреть хлеб", "  Свежий хлеб."},
-        {"осм стражника", "  Суровый стражник."},
-        {"осмотреть пис", "  Письмо без подписи."},
-        {"осмотреть лампу", "Ничего не произошло."},
-        {"осмотреться хлеб", "Не получается осмотреться хлеб"},  // not the examine command
-        {"осмотреть ", "Ничего не произошло."},
+        {"осмотреть хлеб", {K::ObjectText, "Свежий хлеб. ", {}}},
+        {"осм стражника", {K::ObjectText, "Суровый стражник. ", {}}},
+        {"осмотреть пис", {K::ObjectText, "Письмо без подписи. ", {}}},
+        {"осмотреть лампу", {K::Reply, "Ничего не произошло. ", {}}},
+        {"осмотреться хлеб", {K::Cannot, "Не получается осмотреться хлеб ", {}}},  // not examining
+        {"осмотреть ", {K::Reply, "Ничего не произошло. ", {}}},
     };
     replyWith(DefaultReply);
     for (const Case& c : cases) {
-        eraseWindow(window);
-        row = 5;
         EXPECT_EQ(command(c.line), 1);
-        EXPECT_EQ(rowText(5), c.shown) << c.line;
+        ASSERT_FALSE(said.lines.empty()) << c.line;
+        EXPECT_EQ(said.lines.front(), c.shown) << c.line;
     }
 }
 
@@ -351,32 +302,29 @@ TEST_F(Interpreter, GoingMovesThroughAnOpenExit) {
     game.scenes[2].exitWest = 1;
     game.scenes[2].exitNorth = 0;
     game.scenes[2].exitSouth = 7;  // no such scene: no exit
+    const std::string NoWay = "Туда пройти нельзя.";
     struct Case {
         const char* line;
         int sceneAfter;
-        std::string shown;
+        RecordedLine shown;
     } cases[] = {
-        {"идти на восток", 2, "Вы успешно перешли на локацию Сад"},
-        {"идти на юг", 2, "Туда пройти нельзя."},
-        {"идт на зап", 1, "Вы успешно перешли на локацию Зал"},
-        {"идти на запад", 1, "Туда пройти нельзя."},
-        {"идти на вверх", 1, "Туда пройти нельзя."},
-        {"идти на в", 1, "Туда пройти нельзя."},
-        {"идти на вос", 2, "Вы успешно перешли на локацию Сад"},
-        {"идти на север", 0, "Вы успешно перешли на локацию Игра"},
-        {"идти в восток", 0, DefaultReply},
-        {"идти восток", 0, DefaultReply},
+        {"идти на восток", 2, {K::Move, "Вы успешно перешли на локацию Сад", {}}},
+        {"идти на юг", 2, {K::Message, NoWay, {}}},
+        {"идт на зап", 1, {K::Move, "Вы успешно перешли на локацию Зал", {}}},
+        {"идти на запад", 1, {K::Message, NoWay, {}}},
+        {"идти на вверх", 1, {K::Message, NoWay, {}}},
+        {"идти на в", 1, {K::Message, NoWay, {}}},
+        {"идти на вос", 2, {K::Move, "Вы успешно перешли на локацию Сад", {}}},
+        {"идти на север", 0, {K::Move, "Вы успешно перешли на локацию Игра", {}}},
+        {"идти в восток", 0, {K::Reply, DefaultReply + " ", {}}},
+        {"идти восток", 0, {K::Reply, DefaultReply + " ", {}}},
     };
     replyWith(DefaultReply);
     for (const Case& c : cases) {
-        eraseWindow(window);
-        row = 5;
         if (c.line == std::string("идти на север")) game.currentScene = 2;
         EXPECT_EQ(command(c.line), 1);
         EXPECT_EQ(game.currentScene, c.sceneAfter) << c.line;
-        EXPECT_EQ(rowText(5), c.shown) << c.line;
-        EXPECT_EQ(pairAt(5, 0), SystemPair) << c.line;
-        EXPECT_EQ(row, 6);
+        EXPECT_EQ(said.lines, Lines{c.shown}) << c.line;
     }
     game.currentScene = 2;
     command("идти на юг");
@@ -389,45 +337,42 @@ TEST_F(Interpreter, HelpListsTheVerbsThenTheScore) {
     setText(game.verbs[game.verbCount - 1].name, VerbNameSize, "лишний");  // never listed
     game.score = 42;
     EXPECT_EQ(command("помощь"), 1);
-    EXPECT_EQ(rowsJoined(5, 6),
-              "Доступные команды интерпретатора: осмотреться, взять объект, "
-              "идти на <север/юг/запад/восток>, дать объект объекту, положить объект в объекту, "
-              "странный ???.");
-    EXPECT_EQ(pairAt(5, 0), SystemPair);
-    EXPECT_EQ(rowText(7), "Ваш счет: 42");
-    EXPECT_EQ(row, 8);
+    EXPECT_EQ(said.lines,
+              (Lines{{K::Help,
+                      "Доступные команды интерпретатора: осмотреться, взять объект, "
+                      "идти на <север/юг/запад/восток>, дать объект объекту, положить объект в "
+                      "объекту, странный ???.",
+                      {}},
+                     {K::HelpScore, "Ваш счет: 42", {}}}));
 
-    eraseWindow(window);
-    row = 5;
     beginWorld(3);
     command("пом");
-    EXPECT_EQ(rowText(5), "Доступные команды интерпретатора: .");
-    EXPECT_EQ(rowText(6), "Ваш счет: 0");
+    EXPECT_EQ(said.texts(), (std::vector<std::string>{"Доступные команды интерпретатора: .",
+                                                      "Ваш счет: 0"}));
 }
 
 TEST_F(Interpreter, AHelpLineTooLongForItsBufferIsCut) {
     beginWorld(3);
     for (int v = 0; v < MaxVerbs - 1; ++v) addVerb(std::string(100, 'a' + v % 26), 0, 0, 0, {});
-    row = 0;
     command("помощь");
-    std::string shown = rowsJoined(0, 12);
-    EXPECT_EQ(toCp866(shown).size(), 1023u);
-    EXPECT_EQ(rowText(13), "Ваш счет: 0");
+    ASSERT_EQ(said.lines.size(), 2u);
+    EXPECT_EQ(toCp866(said.lines[0].text).size(), 1023u);
+    EXPECT_EQ(said.lines[1].text, "Ваш счет: 0");
 }
 
 TEST_F(Interpreter, TheInventoryListsTheCarriedObjects) {
     command("инвентарь");
-    EXPECT_EQ(rowText(5), "Ваш инвентарь: пусто.");
-    EXPECT_EQ(row, 6);
+    EXPECT_EQ(said.lines, (Lines{{K::Inventory, "Ваш инвентарь: пусто.", {}}}));
+    EXPECT_TRUE(said.lines[0].highlights.empty());
 
     addObject(0, "письмо письмом письму письмо");
     game.inventory.items[game.inventory.count++] = 102;  // the guard, taken from scene 1
     game.inventory.items[game.inventory.count++] = 109;  // no such object
     command("инв");
-    EXPECT_EQ(rowText(6), "Ваш инвентарь: письмо, стражник, ???.");
-    EXPECT_EQ(pairAt(6, 15), HighlightPair);
-    EXPECT_EQ(pairAt(6, 21), NormalPair);
-    EXPECT_EQ(row, 7);
+    EXPECT_EQ(said.lines, (Lines{{K::Inventory, "Ваш инвентарь: письмо, стражник, ???.", {}}}));
+    // In bytes: each name, without the separators.
+    using Range = std::pair<int, int>;
+    EXPECT_EQ(said.lines[0].highlights, (std::vector<Range>{{15, 21}, {23, 31}, {33, 36}}));
 }
 
 TEST_F(Interpreter, ThingsCarriedFromTheStartAreListedAfterAnEarlierOneIsGone) {
@@ -440,49 +385,32 @@ TEST_F(Interpreter, ThingsCarriedFromTheStartAreListedAfterAnEarlierOneIsGone) {
     command("бросить письмо");
     ASSERT_EQ(game.inventory.count, 2);
     command("инвентарь");
-    EXPECT_NE(rowOf("Ваш инвентарь: ключ, свеча."), -1) << rowsJoined(0, 23);
-}
-
-TEST_F(Interpreter, ALongInventoryRunsOverSeveralRows) {
-    std::string name(20, 'a');
-    for (int i = 0; i < 3; ++i) addObject(0, name + " x x x");
-    command("инвентарь");  // 15 + 20 + 2 + 20 + 2 + 20: the full stop in column 79
-    EXPECT_EQ(rowText(5), "Ваш инвентарь: " + name + ", " + name + ", " + name + ".");
-    EXPECT_EQ(row, 7);
-
-    row = 10;
-    for (int i = 0; i < 3; ++i) addObject(0, name + " x x x");
-    command("инвентарь");
-    std::string list = "Ваш инвентарь: " + name;
-    for (int i = 1; i < 6; ++i) list += ", " + name;
-    EXPECT_EQ(rowsJoined(10, 11), list + ".");
-    EXPECT_EQ(row, 12);
+    EXPECT_EQ(said.texts(), std::vector<std::string>{"Ваш инвентарь: ключ, свеча."});
 }
 
 TEST_F(Interpreter, SavingAndLoadingReportTheirOutcome) {
     TempWorkDir dir;
     game.score = 7;
     EXPECT_EQ(command("сохр"), 1);
-    EXPECT_EQ(rowText(5), "Игра сохранена");
-    EXPECT_EQ(pairAt(5, 0), SystemPair);
+    EXPECT_EQ(said.lines, (Lines{{K::Message, "Игра сохранена", {}}}));
     game.score = 0;
     game.currentScene = 2;
     EXPECT_EQ(command("загрузиться"), 1);
-    EXPECT_EQ(rowText(6), "Загрузка прошла успешно");
-    EXPECT_EQ(rowText(7), "  Большой зал.");
+    EXPECT_EQ(said.lines, (Lines{{K::Message, "Загрузка прошла успешно", {}},
+                                 {K::SceneText, "Большой зал. ", {}},
+                                 {K::Exits, "Вы видите выходы к: востоку.", {}}}));
     EXPECT_EQ(game.score, 7);
-    EXPECT_EQ(row, 9);
 }
 
 TEST_F(Interpreter, FailedSavesAndLoadsSaySo) {
     TempWorkDir dir;
     command("загр");
-    EXPECT_EQ(rowText(5), "Ошибка при загрузке игры");
-    EXPECT_EQ(rowText(6), "  Большой зал.");
+    EXPECT_EQ(said.lines, (Lines{{K::Message, "Ошибка при загрузке игры", {}},
+                                 {K::SceneText, "Большой зал. ", {}},
+                                 {K::Exits, "Вы видите выходы к: востоку.", {}}}));
     ASSERT_EQ(mkdir((dir.path() + "/save.dat").c_str(), 0700), 0);
     command("сохраниться");
-    EXPECT_EQ(rowText(8), "Ошибка при сохранении игры");
-    EXPECT_EQ(row, 9);
+    EXPECT_EQ(said.lines, (Lines{{K::Message, "Ошибка при сохранении игры", {}}}));
 }
 
 // --- what the review of the replies found ----------------------------------
@@ -495,18 +423,14 @@ TEST_F(Interpreter, ACarriedThingUsedByTheCurrentSceneGetsNoCannotLine) {
     int combs = addObject(0, "соты сотами сотам соты").id;
     addAction(1, "отдать", 1, combs, 0, 1, "Бабушка берет соты.").score = 5;
     EXPECT_EQ(command("отдать соты"), 1);
-    EXPECT_EQ(rowText(5), "отдать соты");
-    EXPECT_EQ(rowText(6), "  Бабушка берет соты.");
-    EXPECT_EQ(rowText(7), "счет +5");
-    EXPECT_EQ(rowsWith("Не получается"), 0);
+    EXPECT_EQ(said.lines, (Lines{{K::Echo, "отдать соты", {}},
+                                 {K::ActionText, "Бабушка берет соты.", {}},
+                                 {K::Score, "счет +5", {}}}));
     EXPECT_EQ(game.score, 5);
 
     // With no action anywhere, the carried thing's line is said once.
-    eraseWindow(window);
-    row = 5;
     command("трогать соты");
-    EXPECT_EQ(rowText(5), "Не получается трогать соты");
-    EXPECT_EQ(rowsWith("Не получается"), 1);
+    EXPECT_EQ(said.lines, (Lines{{K::Cannot, "Не получается трогать соты ", {}}}));
 }
 
 // Appends the verb of a verbs.dat record to the table as the verb file's
@@ -528,23 +452,50 @@ TEST_F(Interpreter, ANameFormOutsideTheFourFitsOnlyQuestionMarks) {
     addVerbAsRead("& хватать 1 1 7 3 - #");
     addAction(1, "хватать", 1, 1, 1, 1, "Схвачено.");
     command("хватать монету");
-    EXPECT_EQ(rowText(5), "Не получается хватать монету");
-    eraseWindow(window);
-    row = 5;
+    EXPECT_EQ(said.texts(), std::vector<std::string>{"Не получается хватать монету "});
     command("хватать ???");
-    EXPECT_EQ(rowText(5), "хватать ???");
-    EXPECT_EQ(rowText(6), "  Схвачено.");
+    EXPECT_EQ(said.texts(), (std::vector<std::string>{"хватать ???", "Схвачено."}));
 }
 
 TEST_F(Interpreter, TheHelpLineHasRoomForEveryScore) {
     for (int32_t score : {2000000000, INT32_MAX, INT32_MIN}) {
-        eraseWindow(window);
-        row = 5;
         beginWorld(3);
         game.score = score;
         command("помощь");
-        EXPECT_EQ(rowText(6), "Ваш счет: " + std::to_string(score));
+        ASSERT_EQ(said.lines.size(), 2u);
+        EXPECT_EQ(said.lines[1].text, "Ваш счет: " + std::to_string(score));
     }
+}
+
+// --- the opening ------------------------------------------------------------
+
+// The opening shows the heading and the current scene as looking around
+// does: from the scene as loaded, in the variant its state chooses.
+TEST_F(Interpreter, TheOpeningShowsTheSceneAsLookingAroundDoes) {
+    setText(game.scenes[0].description, SceneDescriptionSize, "Проба *игры* ");
+    setText(game.scenes[1].description, SceneDescriptionSize, "Зал пуст. @Зал полон. ");
+    game.scenes[1].state = 1;
+    showOpening();
+    EXPECT_EQ(said.title, "Игра");
+    EXPECT_EQ(said.subtitle, "Проба *игры* ");  // as stored: each front end shows it its way
+    Lines opening = said.lines;
+    EXPECT_EQ(opening, (Lines{{K::SceneText, "Зал полон. ", {}},
+                              {K::Exits, "Вы видите выходы к: востоку.", {}}}));
+    command("осмотреться");
+    EXPECT_EQ(said.lines, opening);
+}
+
+// A world with scene 0 alone has no place to show: no description and no
+// exits line that names exits nowhere.
+TEST_F(Interpreter, AWorldWithoutPlacesOpensWithTheHeadingAlone) {
+    beginWorld(1);
+    setText(game.scenes[0].name, SceneNameSize, "Игра");
+    game.scenes[1].exitEast = game.scenes[1].exitWest = 0;  // an untouched record beyond the world
+    showOpening();
+    EXPECT_EQ(said.title, "Игра");
+    EXPECT_TRUE(said.lines.empty()) << said.lines.front().text;
+    command("осмотреться");
+    EXPECT_TRUE(said.lines.empty());
 }
 
 }  // namespace
