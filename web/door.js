@@ -34,11 +34,12 @@ mergeInto(LibraryManager.library, {
     mwkReader.heading(mwkText(title, titleLength), mwkText(subtitle, subtitleLength));
   },
   mwk_page_line__deps: ['$mwkText'],
-  mwk_page_line: function (kind, text, length, highlights, highlightCount) {
-    var ranges = highlights ? Array.from(HEAP32.subarray(highlights >> 2,
-                                                         (highlights >> 2) + highlightCount * 2)) : [];
-    var line = mwkText(text, length);
-    mwkReader.line(UTF8ToString(kind), line, ranges, false, [line]);
+  mwk_page_line: function (kind, repeatsCommand, text, length, highlights, highlightCount,
+                           rows, rowsLength) {
+    var ranges = Array.from(HEAP32.subarray(highlights >> 2, (highlights >> 2) + highlightCount * 2));
+    var kept = mwkText(rows, rowsLength).split('\n');
+    kept.pop();  // each row ends with a line feed
+    mwkReader.line(UTF8ToString(kind), mwkText(text, length), ranges, !!repeatsCommand, kept);
   },
   mwk_page_command__deps: ['$mwkText'],
   mwk_page_command: function (text, length) {

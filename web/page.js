@@ -216,9 +216,12 @@ var mwkPage = (function () {
     return window.innerWidth < NarrowWindow ? 'reader' : 'classic';
   }
 
+  // The restart button once the game is over for the view, else the view's
+  // own input.
   function focusView() {
-    if (state.ended) return;
-    if (state.view === 'reader') mwkReader.focusInput();
+    const over = !document.getElementById('ended').hidden;
+    if (over && (state.ended || state.view === 'reader')) document.getElementById('again').focus();
+    else if (state.view === 'reader') mwkReader.focusInput();
     else screenKeys.focus({preventScroll: true});
   }
 
