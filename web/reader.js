@@ -15,6 +15,7 @@ var mwkReader = (function () {
   const question = document.getElementById('question');
   const gameTitle = document.getElementById('game-title');
   const score = document.getElementById('score');
+  const inputArea = document.getElementById('reader-input');
 
   // What «Сохранить запись» saves: each command after "> " on a line of its
   // own, and the game's lines as the line mode prints them.
@@ -23,6 +24,7 @@ var mwkReader = (function () {
   let historyPlace = 0;  // history.length while the player types a new line
   let draft = '';
   const state = {waitingFor: '', lines: 0, title: ''};
+  let replyStart = null;  // the paragraph the current reply began with
 
   // A paragraph of `text` whose highlighted ranges (start and end code
   // points, end exclusive) are spans of their own.
@@ -46,12 +48,20 @@ var mwkReader = (function () {
     return element;
   }
 
-  // Adds one paragraph to the log; the view keeps its end in sight.
+  // Adds one paragraph to the log.
   function addToLog(element) {
     log.append(element);
     ++state.lines;
-    if (!document.getElementById('reader').hidden)
-      element.scrollIntoView({block: 'nearest'});
+    if (!document.getElementById('reader').hidden) keepInSight(element);
+  }
+
+  // Scrolls the new paragraph into sight above the input, but never the
+  // start of the reply out of sight: a long reply is read from its top.
+  function keepInSight(element) {
+    const overflow = element.getBoundingClientRect().bottom - inputArea.getBoundingClientRect().top;
+    if (overflow <= 0) return;
+    const startTop = replyStart && replyStart.isConnected ? replyStart.getBoundingClientRect().top : overflow;
+    window.scrollBy(0, Math.min(overflow, Math.max(0, startTop)));
   }
 
   // --- what the game says (called by door.js)
@@ -62,7 +72,7 @@ var mwkReader = (function () {
     if (state.title) document.title = state.title;
     addToLog(paragraph(title, [], 'heading'));
     addToLog(paragraph(subtitle, [], 'subtitle'));
-    transcript.push(title, subtitle, '');
+    if (title.trim() || subtitle.trim()) transcript.push(title.trimEnd(), subtitle.trimEnd(), '');
   }
 
   // Lines the player's own typing repeats are hidden from screen readers:
@@ -78,6 +88,7 @@ var mwkReader = (function () {
   function command(text) {
     const element = paragraph(text, [], 'command');
     element.setAttribute('aria-hidden', 'true');
+    replyStart = element;
     addToLog(element);
     transcript.push('> ' + text);
   }

@@ -7,6 +7,7 @@ Run through web_test.py, which serves the built page.
 """
 import os
 import pathlib
+import subprocess
 import sys
 import tempfile
 import unittest
@@ -79,6 +80,19 @@ class ReaderView(ReaderPage):
     def setUp(self):
         self.browser = browser.Browser(phone=True)
 
+    def assert_line_mode_prints(self, transcript, steps):
+        """The game's lines in the transcript are those the line mode prints
+        for the same input (where the console program is built)."""
+        program = browser.ROOT / "build" / "mwk"
+        if not program.exists():
+            print("\n(no build/mwk: the transcript is not compared with the line mode)")
+            return
+        typed = "".join(text + "\n" for kind, text, _, _ in steps if kind != "status")
+        printed = subprocess.run([str(program), "--plain", str(browser.ROOT / "games" / "demo")],
+                                 input=typed, capture_output=True, text=True, check=True).stdout
+        said = [line for line in transcript.splitlines() if not line.startswith("> ")]
+        self.assertEqual(said, printed.splitlines())
+
     def test_a_phone_plays_the_demo_to_the_full_score_and_saves_the_transcript(self):
         self.open()
         self.wait_for_line("Огонь на Чаячьем")
@@ -102,6 +116,7 @@ class ReaderView(ReaderPage):
         for text in first_screen + [t for kind, _, _, texts in steps for t in texts if kind == "command"]:
             self.assertIn(text, transcript)
         self.assertIn("\n> читать письмо\n", transcript)
+        self.assert_line_mode_prints(transcript, steps)
         again = self.browser.driver.find_element(By.ID, "again")
         self.assertEqual(self.browser.driver.switch_to.active_element, again)
         again.click()
