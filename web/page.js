@@ -247,7 +247,7 @@ var mwkPage = (function () {
   // --- problems
 
   // Says on the page what went wrong and what to do; the bundled games and
-  // the file chooser stay below it.
+  // the file chooser stay below it, and a game already playing stays too.
   function showProblem(what, todo) {
     const box = document.getElementById('problem');
     box.replaceChildren();
@@ -259,6 +259,8 @@ var mwkPage = (function () {
     box.hidden = false;
     state.problem = what;
     document.getElementById('loading').hidden = true;
+    if (state.started) return;
+    document.querySelector('header .tools').hidden = true;
     document.getElementById('classic').hidden = true;
     document.getElementById('reader').hidden = true;
   }

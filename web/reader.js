@@ -100,6 +100,9 @@ var mwkReader = (function () {
     score.textContent = 'Счет: ' + points;
     question.hidden = what !== 'answer';
     if (what === 'last-key') farewell();
+    // The buttons that came or went move the input's top.
+    if (log.lastElementChild && !document.getElementById('reader').hidden)
+      keepInSight(log.lastElementChild);
   }
 
   function farewell() {
