@@ -122,12 +122,17 @@ class ReaderView(ReaderPage):
         again.click()
         self.wait_for_line("Вы стоите на скрипучих мостках")
 
-    def test_up_and_down_recall_the_commands_typed_before(self):
+    # Keys typed with the focus nowhere go to the input; Up and Down then
+    # walk the commands typed before, back to the line being typed.
+    def test_keys_go_to_the_input_and_up_and_down_recall_the_commands_typed_before(self):
         self.open()
         self.wait_for_command_prompt()
-        for command in ["осмотреться", "инвентарь"]:
-            self.enter(command, by_keys=True)
-            self.wait_for_command_prompt()
+        self.browser.script("document.activeElement.blur()")
+        self.browser.type("осмотреться" + Keys.ENTER)
+        self.wait_for_line("Вы стоите на скрипучих мостках", 3)
+        self.wait_for_command_prompt()
+        self.enter("инвентарь", by_keys=True)
+        self.wait_for_command_prompt()
         field = self.browser.driver.find_element(By.ID, "command")
         field.send_keys("черновик")
         # (keys pressed, what the input then holds)
@@ -347,10 +352,16 @@ class Problems(ReaderPage):
 
 
 class Figures(ReaderPage):
-    """What the closing note reports: the first screen and the idle tab."""
+    """What the closing note reports: the first scene and the idle tab."""
+
+    def setUp(self):
+        self.browser = browser.Browser(phone=True)
 
     def test_the_idle_tab_stays_idle_in_either_view(self):
         self.open()
+        self.wait_for_line("Вы стоите на скрипучих мостках")
+        print("\nthe reader's first scene %.2f s after the page was opened"
+              % (self.browser.script("return performance.now()") / 1000))
         self.wait_for_command_prompt()
         for view in ["classic", "reader"]:
             self.browser.script("if (mwkPage.state.view !== arguments[0]) "
