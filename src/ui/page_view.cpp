@@ -15,8 +15,7 @@ void mwk_page_heading(const char32_t* title, int titleLength, const char32_t* su
 // (start, end exclusive), and its rows as the transcript keeps them, each
 // ended by a line feed.
 void mwk_page_line(const char* kind, bool repeatsCommand, const char32_t* text, int length,
-                   const int* highlights, int highlightCount, const char32_t* rows,
-                   int rowsLength);
+                   const int* highlights, int highlightCount, const char32_t* rows, int rowsLength);
 // The command line as the game read it (or the answer to a question).
 void mwk_page_command(const char32_t* text, int length);
 // What the game now waits for ("command", "answer", "last-key", or "reply"
@@ -28,7 +27,7 @@ namespace {
 
 // Class names of the kinds, in LineKind's order.
 constexpr const char* KindNames[] = {
-    "scene", "exits", "object", "echo", "cannot", "action", "score",
+    "scene",   "exits", "object",    "echo", "cannot",     "action", "score",
     "message", "reply", "inventory", "help", "help-score", "move",
 };
 static_assert(sizeof KindNames / sizeof KindNames[0] == LineKindCount);
@@ -153,8 +152,8 @@ void heardGoodbye(const char* farewell) {
     mwk_page_waits("last-key", game.score);
 }
 
-constexpr GameListener PageListener = {heardHeading,  heardLine,     heardEchoTakenBack,
-                                       heardQuestion, heardAnswer,   heardCommand,
+constexpr GameListener PageListener = {heardHeading,  heardLine,   heardEchoTakenBack,
+                                       heardQuestion, heardAnswer, heardCommand,
                                        heardGoodbye};
 
 // The page learns that a command is awaited before the screen reads it.
