@@ -392,7 +392,16 @@ var mwkPage = (function () {
     state.ended = true;
     storeSaveWhenChanged();
     mwkReader.gameEnded();
+    if (!mwkReader.state.waitingFor) return endedUnplayed();
     showEnded();
+  }
+
+  // The program stopped before the game asked for anything: scenes.dat
+  // gave it no world to play.
+  function endedUnplayed() {
+    state.started = false;
+    showProblem('Эти файлы не удалось прочитать как игру: в scenes.dat не нашлось ни одной сцены.',
+                'Проверьте файлы своей игры (mwk --check покажет ошибки) или откройте демо.');
   }
 
   // The restart button, focused once the game has ended or where the

@@ -303,6 +303,7 @@ class Problems(ReaderPage):
             (["verbs.dat"], [(SITE / "games" / "demo" / "verbs.dat").read_bytes()],
              "Без scenes.dat"),
             (["scenes.dat", "verbs.dat"], [b"\x89PNG\r\n\x1a\n\0\0\0\rIHDR", b"& x"], "не текст"),
+            (["scenes.dat", "verbs.dat"], [b"hello world", b"x"], "не удалось прочитать как игру"),
         ]
         for names, contents, said in cases:
             with self.subTest(names=names), tempfile.TemporaryDirectory() as folder:
