@@ -1,7 +1,10 @@
 // Loading the maximal world, against one plain pass that only splits the same
-// files into tokens. Loading reads each file once from start to end, so it
-// should cost no more than about twice that pass.
+// files into tokens, and against one pass of `LC_ALL=C wc -w` over its
+// scenes.dat: loading a CP866 world costs at most that pass, CPU time. And
+// the author's check of a maximal world whose references hold, which reads
+// the world once through the same readers: at most 1.5 times its load.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +14,7 @@
 #include <map>
 #include <string>
 
+#include "author/game_check.h"
 #include "support/max_world.h"
 #include "world/scene_file.h"
 #include "world/tokens.h"
@@ -20,16 +24,58 @@ namespace {
 
 const char* const LoadName = "BM_LoadWorld";
 const char* const PlainName = "BM_PlainTokenPass";
+const char* const WordCountName = "BM_WordCountScenes";
+const char* const LoadCleanName = "BM_LoadCleanWorld";
+const char* const CheckCleanName = "BM_CheckCleanWorld";
 
 int64_t worldBytes = 0;
+std::filesystem::path fullWorld;   // the maximal world
+std::filesystem::path cleanWorld;  // the maximal world whose references hold
 
-void writeFile(const char* name, const std::string& bytes) {
-    std::ofstream(name, std::ios::binary) << bytes;
-    worldBytes += static_cast<int64_t>(bytes.size());
+void writeFile(const std::filesystem::path& folder, const char* name, const std::string& bytes) {
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+    if (folder == fullWorld) worldBytes += static_cast<int64_t>(bytes.size());
+}
+
+double childSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// One `wc -w` pass over the world's scenes.dat in the C locale; its time is
+// the CPU time of the child processes.
+void BM_WordCountScenes(benchmark::State& state) {
+    std::filesystem::current_path(fullWorld);
+    for (auto _ : state) {
+        double before = childSeconds();
+        if (std::system("LC_ALL=C wc -w scenes.dat >/dev/null") != 0)
+            state.SkipWithError("wc failed");
+        state.SetIterationTime(childSeconds() - before);
+    }
+}
+
+// Start-up's loading of the clean world, as the check's yardstick.
+void BM_LoadCleanWorld(benchmark::State& state) {
+    std::filesystem::current_path(cleanWorld);
+    for (auto _ : state) {
+        resetGameState();
+        loadVerbs();
+        benchmark::DoNotOptimize(loadScenes());
+    }
+}
+
+void BM_CheckCleanWorld(benchmark::State& state) {
+    std::filesystem::current_path(cleanWorld);
+    std::FILE* out = std::fopen("/dev/null", "w");
+    for (auto _ : state) benchmark::DoNotOptimize(checkGame("", out));
+    std::fclose(out);
 }
 
 // Start-up's loading: the verb table, then every scene.
 void BM_LoadWorld(benchmark::State& state) {
+    std::filesystem::current_path(fullWorld);
     for (auto _ : state) {
         clearInventory();
         loadVerbs();
@@ -41,6 +87,7 @@ void BM_LoadWorld(benchmark::State& state) {
 
 // A restart: every scene again.
 void BM_RestartScenes(benchmark::State& state) {
+    std::filesystem::current_path(fullWorld);
     for (auto _ : state) {
         clearInventory();
         benchmark::DoNotOptimize(loadScenes());
@@ -48,6 +95,7 @@ void BM_RestartScenes(benchmark::State& state) {
 }
 
 void BM_PlainTokenPass(benchmark::State& state) {
+    std::filesystem::current_path(fullWorld);
     for (auto _ : state) {
         int64_t tokens = 0;
         for (const char* name : {"verbs.dat", "scenes.dat"}) {
@@ -65,12 +113,17 @@ void BM_PlainTokenPass(benchmark::State& state) {
 BENCHMARK(BM_LoadWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RestartScenes)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlainTokenPass)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_WordCountScenes)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LoadCleanWorld)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CheckCleanWorld)->Unit(benchmark::kMillisecond);
 
 // The console report, keeping each benchmark's time per iteration (the median
-// when there are repetitions) for the ratio printed at the end.
+// when there are repetitions) for the ratios printed at the end: real time,
+// and CPU time (for wc, its children's, which it reports as its time).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> milliseconds;
+    std::map<std::string, double> cpuMilliseconds;
 
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
@@ -78,8 +131,21 @@ public:
             bool aggregate = run.run_type == Run::RT_Aggregate;
             if (aggregate && run.aggregate_name != "median") continue;
             double unitsPerMs = benchmark::GetTimeUnitMultiplier(run.time_unit) / 1e3;
-            milliseconds[run.run_name.function_name] = run.GetAdjustedRealTime() / unitsPerMs;
+            const std::string& name = run.run_name.function_name;
+            milliseconds[name] = run.GetAdjustedRealTime() / unitsPerMs;
+            cpuMilliseconds[name] =
+                (name == WordCountName ? run.GetAdjustedRealTime() : run.GetAdjustedCPUTime()) /
+                unitsPerMs;
         }
+    }
+
+    // Prints "what a ms, what b ms, ratio r (goal: at most g)" of CPU times.
+    void printRatio(const char* what, const char* a, const char* b, double goal) {
+        auto first = cpuMilliseconds.find(a);
+        auto second = cpuMilliseconds.find(b);
+        if (first == cpuMilliseconds.end() || second == cpuMilliseconds.end()) return;
+        std::printf("%s: %s %.2f ms, %s %.2f ms CPU, ratio %.2f (goal: at most %.1f)\n", what, a,
+                    first->second, b, second->second, first->second / second->second, goal);
     }
 };
 
@@ -92,10 +158,16 @@ int main(int argc, char** argv) {
     std::string directory = (std::filesystem::temp_directory_path() / "mwk-bench-XXXXXX").string();
     if (mkdtemp(directory.data()) == nullptr) return 1;
     std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(directory);
+    fullWorld = std::filesystem::path(directory) / "full";
+    cleanWorld = std::filesystem::path(directory) / "clean";
+    std::filesystem::create_directories(fullWorld);
+    std::filesystem::create_directories(cleanWorld);
     WorldFiles world = maximalWorld();
-    writeFile("verbs.dat", world.verbs);
-    writeFile("scenes.dat", world.scenes);
+    writeFile(fullWorld, "verbs.dat", world.verbs);
+    writeFile(fullWorld, "scenes.dat", world.scenes);
+    WorldFiles clean = cleanMaximalWorld();
+    writeFile(cleanWorld, "verbs.dat", clean.verbs);
+    writeFile(cleanWorld, "scenes.dat", clean.scenes);
 
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -111,5 +183,7 @@ int main(int argc, char** argv) {
     if (load != reporter.milliseconds.end() && plain != reporter.milliseconds.end())
         std::printf("load %.2f ms, plain token pass %.2f ms, ratio %.2f (goal: at most 2)\n",
                     load->second, plain->second, load->second / plain->second);
+    reporter.printRatio("load against wc -w", LoadName, WordCountName, 1);
+    reporter.printRatio("check against load", CheckCleanName, LoadCleanName, 1.5);
     return 0;
 }

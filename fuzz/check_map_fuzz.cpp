@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     require(checked == CheckClean || checked == CheckErrors || checked == CheckUnreadable,
             "check result");
     checkVerbs();
-    printMap(discarded);
+    printMap(discarded, discarded);
     checkScenes();
     return 0;
 }

@@ -2,177 +2,441 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstring>
+#include <memory>
+#include <unordered_set>
+#include <vector>
 
+#include "author/check_places.h"
+#include "author/world_index.h"
+#include "ui/output.h"
+#include "world/config.h"
+#include "world/directions.h"
+#include "world/effect_kind.h"
 #include "world/glyphs.h"
 #include "world/scene_file.h"
-#include "world/tokens.h"
 #include "world/verb_file.h"
 
 namespace {
 
-constexpr const char* VerbFileName = "verbs.dat";
-constexpr const char* ConfigFileName = "mwk.cfg";
-constexpr int RowWidth = 80;
 constexpr int MessageSize = 1024;
-constexpr int DirectionCount = 4;
-constexpr const char* DirectionNames[DirectionCount] = {"east", "west", "north", "south"};
-
-constexpr int MaxPreempted = 512;
+constexpr int32_t LargestScore = 99999;  // five digits
 
 enum Severity { Error, Warning };
-
-// An action named by its scene and number.
-struct ActionRef {
-    int32_t scene;
-    int32_t num;
-};
 
 // Everything one check run shares: where lines go and what was counted.
 struct CheckRun {
     const char* displayDir;
     std::FILE* out;
-    const char* fileName;  // the file being read
-    bool silent;           // a first pass: nothing is reported
-    bool readingFailed;    // reading of the file stopped or went astray
+    GameFile file;     // the file lines are about
+    const char* path;  // as the reader of that file names it
+    int32_t record;    // the record of the note heard last
     int errors;
     int warnings;
-    TextPosition verbNames[MaxVerbs];
-    TextPosition sceneNames[MaxScenes];
+    bool opened[FileCount];
+    FileEncoding encodings[FileCount];
+    bool astray[FileCount];           // reading went astray: what follows means nothing
+    int32_t astrayRecord[FileCount];  // the record in which it did
+    std::unique_ptr<GamePlaces> places;
+    std::unique_ptr<WorldIndex> index;
     bool verbUsed[MaxVerbs];
     bool sceneEntered[MaxScenes];
     int objects;
     int actions;
     int64_t totalScore;
-    ActionRef doneByEffects[MaxEffects];  // what the action being read sets to done
-    int doneByEffectCount;
-    ActionRef preempted[MaxPreempted];  // set to done by an action already scored
-    int preemptedCount;
-    int startObjects;           // objects that scene 0 gives in the file
-    int32_t firstLostStart;     // the least start object some action loses, or 0
-    TextPosition lateStartUse;  // a scene-0 action naming a start object after it
-    int32_t lateStartId;
+    std::unordered_set<int64_t> preempted;  // set to done by an action already scored
+    int32_t firstLostStart;                 // the least start object some action loses, or 0
+    bool readingOnly;                       // only what stops or derails reading is reported
+    bool reportingReading;
+    char wrapSwitch[TokenSize];
+    char modeSwitch[TokenSize];
 };
 
 CheckRun run;
 
-void writePath(const char* fileName) {
+void writePath(GameFile file) {
     std::fputs(run.displayDir, run.out);
     size_t length = std::strlen(run.displayDir);
     if (length > 0 && run.displayDir[length - 1] != '/') std::fputc('/', run.out);
-    std::fputs(fileName, run.out);
+    std::fputs(GameFileNames[file], run.out);
 }
 
 // Reports one line about the current file at `at` (no line and column when
 // its line is 0). The message is CP866, as the game's texts it quotes.
 void report(Severity severity, TextPosition at, const char* format, ...) {
-    if (run.silent) return;
+    if (run.readingOnly && !run.reportingReading) return;
     ++(severity == Error ? run.errors : run.warnings);
     char message[MessageSize];
     va_list args;
     va_start(args, format);
     std::vsnprintf(message, sizeof message, format, args);
     va_end(args);
-    writePath(run.fileName);
+    writePath(run.file);
     if (at.line > 0) std::fprintf(run.out, ":%d:%d", at.line, at.column);
     std::fputs(severity == Error ? ": error: " : ": warning: ", run.out);
     writeGlyphs(message, run.out);
     std::fputc('\n', run.out);
 }
 
-// A reading error: the interpreter stops or goes astray here.
-void readingError(TextPosition at, const char* format, const char* detail) {
-    run.readingFailed = true;
-    report(Error, at, format, detail);
-}
+// ---- What the readers tell ----
 
-void noteLacking(TextPosition at, char32_t codePoint) {
-    if (codePoint == NotUtf8)
-        report(Error, at, "bytes that are not UTF-8; the game shows '?'");
-    else
-        report(Error, at, "character U+%04X is not in CP866; the game shows '?'",
-               static_cast<unsigned>(codePoint));
-}
-
-bool openChecked(TokenReader& reader, const char* fileName) {
-    run.fileName = fileName;
-    if (!openTokens(reader, fileName)) return false;
-    reader.onLacking = noteLacking;
-    return true;
-}
-
-// Reads a number, reporting what stands there when it is none.
-bool number(TokenReader& reader, int32_t& value, TextPosition& at, const char* what) {
-    if (readNumber(reader, value)) {
-        at = reader.tokenStart;
-        return true;
+// What a field is, as a message names it.
+const char* fieldName(ReadField field) {
+    switch (field) {
+        case ReadField::None:
+            return "a word";
+        case ReadField::VerbName:
+            return "a verb name";
+        case ReadField::SlotCount:
+            return "the number of words after the verb";
+        case ReadField::ObjectCount:
+            return "the number of objects";
+        case ReadField::FirstForm:
+            return "the name form of the first object";
+        case ReadField::SecondForm:
+            return "the name form of the second object";
+        case ReadField::VerbSeparator:
+        case ReadField::ListSeparator:
+            return "a separator '-'";
+        case ReadField::SlotWord:
+            return "a word after the verb";
+        case ReadField::SceneName:
+            return "the scene's name";
+        case ReadField::SceneDescription:
+            return "the scene's description";
+        case ReadField::ExitEast:
+            return "the exit east";
+        case ReadField::ExitWest:
+            return "the exit west";
+        case ReadField::ExitNorth:
+            return "the exit north";
+        case ReadField::ExitSouth:
+            return "the exit south";
+        case ReadField::ObjectId:
+            return "an object number";
+        case ReadField::NameForm:
+            return "a name form";
+        case ReadField::ObjectDescription:
+            return "the object's description";
+        case ReadField::ActionVerb:
+            return "a verb number";
+        case ReadField::PatternLength:
+            return "the number of words to match";
+        case ReadField::What:
+            return "an object number";
+        case ReadField::What2:
+            return "the second object number";
+        case ReadField::Where:
+            return "the scene of the object";
+        case ReadField::ConditionKind:
+        case ReadField::ConditionScene:
+        case ReadField::ConditionState:
+            return "a condition";
+        case ReadField::EffectKind:
+        case ReadField::EffectA:
+        case ReadField::EffectB:
+            return "an effect";
+        case ReadField::ItemId:
+        case ReadField::ItemScene:
+            return "an inventory change";
+        case ReadField::ActionState:
+            return "the action's state";
+        case ReadField::Score:
+            return "the score";
+        case ReadField::ActionNum:
+            return "the action's number";
+        case ReadField::ActionText:
+            return "the action's text";
+        case ReadField::NextRecord:
+            return "'&'";
+        case ReadField::Label:
+            return "a label";
+        case ReadField::Colour:
+            return "a colour value";
+        case ReadField::Switch:
+            return "a setting";
+        case ReadField::Reply:
+            return "the default reply";
     }
-    char expected[128];
-    if (reader.found[0] == '\0') {
-        std::snprintf(expected, sizeof expected, "%s", what);
-        readingError(reader.current, "the file ends where %s (a number) is expected", expected);
-    } else {
-        std::snprintf(expected, sizeof expected, "expected %s (a number), found '%%s'", what);
-        readingError(reader.tokenStart, expected, reader.found);
-    }
-    return false;
+    return "a word";
 }
 
-bool number(TokenReader& reader, int32_t& value, const char* what) {
-    TextPosition at;
-    return number(reader, value, at, what);
+bool isTextField(ReadField field) {
+    return field == ReadField::SceneName || field == ReadField::SceneDescription ||
+           field == ReadField::ObjectDescription || field == ReadField::ActionText ||
+           field == ReadField::Reply;
 }
 
-// Reads one token; at the end of the file reports that `what` was expected.
-bool token(TokenReader& reader, char* out, const char* what) {
-    if (readToken(reader, out, TokenSize)) return true;
-    readingError(reader.current, "the file ends where %s is expected", what);
-    return false;
+bool isWordField(ReadField field) {
+    return field == ReadField::VerbName || field == ReadField::SlotWord ||
+           field == ReadField::NameForm || field == ReadField::Switch ||
+           field == ReadField::Label || field == ReadField::VerbSeparator ||
+           field == ReadField::ListSeparator || field == ReadField::None;
 }
 
-// Reads a separator: any token the reader ignores; a number or "&" there
-// means the separator itself is missing.
-bool separator(TokenReader& reader) {
-    char found[TokenSize];
-    if (!token(reader, found, "a separator '-'")) return false;
-    bool numeric = (found[0] >= '0' && found[0] <= '9') ||
-                   ((found[0] == '-' || found[0] == '+') && found[1] >= '0' && found[1] <= '9');
-    if (!numeric && !reader.afterAmpersand && std::strcmp(found, "#") != 0) return true;
-    readingError(reader.tokenStart, "expected a separator '-', found '%s'", found);
-    return false;
+void markAstray(GameFile file, int32_t record) {
+    if (run.astray[file]) return;
+    run.astray[file] = true;
+    run.astrayRecord[file] = record;
 }
 
-// Reads a text run; `length` receives the bytes it keeps before the cut, its
-// trailing space included, and `at` where it starts.
-bool textRun(TokenReader& reader, TextPosition& at, int& length, const char* what) {
-    char word[TokenSize];
-    length = 0;
-    at = {0, 0};
-    for (;;) {
-        if (!readToken(reader, word, TokenSize)) {
-            readingError(at.line > 0 ? at : reader.current,
-                         "the file ends inside %s: its closing '/' is missing", what);
-            return false;
-        }
-        if (at.line == 0) at = reader.tokenStart;
-        if (reader.afterAmpersand) {
-            readingError(at, "'&' inside %s: its closing '/' is missing", what);
-            return false;
-        }
-        if (std::strcmp(word, "/") == 0) return true;
-        length += static_cast<int>(std::strlen(word)) + 1;
-    }
-}
-
-// Reports a text over its buffer (capacity bytes with the NUL).
-void checkTextFits(TextPosition at, int length, int capacity, const char* what) {
-    if (length < capacity) return;
-    char message[160];
-    std::snprintf(message, sizeof message,
-                  "%s is %d bytes with its final space, over the %d that fit; it is cut", what,
-                  length, capacity - 1);
+// Reading stops, or goes astray, here: nothing after it in the file counts.
+void readingError(TextPosition at, const char* format, ...) {
+    char message[MessageSize];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(message, sizeof message, format, args);
+    va_end(args);
+    run.reportingReading = true;
     report(Error, at, "%s", message);
+    run.reportingReading = false;
+    markAstray(run.file, run.record);
+}
+
+// True when the closing action of the scene holds what a real action holds:
+// an action given verb 0, which closed the list.
+bool closesWithAnAction(int32_t scene) {
+    if (scene < 0 || scene >= MaxScenes) return false;
+    const Scene& read = game.scenes[scene];
+    if (read.actionCount < 1 || read.actionCount > MaxActions) return false;
+    const Action& closing = read.actions[read.actionCount - 1];
+    return closing.text[0] != '\0' || closing.score != 0 || closing.num != 0 ||
+           closing.conditions[0].kind != 0 || closing.effects[0].kind != 0 ||
+           closing.itemIds[0] != 0;
+}
+
+void hearStop(const ReadNote& note) {
+    if (note.field == ReadField::NextRecord) {
+        if (closesWithAnAction(note.record)) {
+            const Scene& read = game.scenes[note.record];
+            readingError(run.places->scenes[note.record].actions[read.actionCount - 1].verb,
+                         "this action has verb 0, which closes the scene's action list: the "
+                         "actions after it are not read; verb 0 carries no action, so give it "
+                         "another verb");
+            return;
+        }
+        readingError(note.at,
+                     "expected '&' before the next scene, found '%s'; the rest of the file is "
+                     "not read",
+                     note.found);
+    } else if (isTextField(note.field)) {
+        readingError(note.at, "the file ends inside %s: its closing '/' is missing",
+                     fieldName(note.field));
+    } else if (isWordField(note.field)) {
+        readingError(note.at, "the file ends where %s is expected", fieldName(note.field));
+    } else if (note.found[0] == '\0') {
+        readingError(note.at, "the file ends where %s (a number) is expected",
+                     fieldName(note.field));
+    } else {
+        readingError(note.at, "expected %s (a number), found '%s'", fieldName(note.field),
+                     note.found);
+    }
+}
+
+void hearUnexpected(const ReadNote& note) {
+    if (note.field == ReadField::Label)
+        readingError(note.at,
+                     "expected a label, found '%s': the label is missing, so every later value "
+                     "is shifted; write a label word before it",
+                     note.found);
+    else
+        readingError(note.at, "expected %s, found '%s'", fieldName(note.field), note.found);
+}
+
+void hearCut(const ReadNote& note) {
+    long long length = static_cast<long long>(note.value);
+    switch (note.field) {
+        case ReadField::SlotCount:
+            report(Error, note.at, "%lld words after the verb; at most %d are read", length,
+                   note.limit);
+            return;
+        case ReadField::VerbName:
+            report(Error, note.at, "the verb name is over the %d bytes that fit; it is cut",
+                   note.limit);
+            return;
+        case ReadField::SlotWord:
+            report(Error, note.at, "the word '%s' is over the %d bytes that fit; it is cut",
+                   note.found, note.limit);
+            return;
+        case ReadField::NameForm:
+            report(Error, note.at, "the name form '%s' is over the %d bytes that fit; it is cut",
+                   note.found, note.limit);
+            return;
+        default:
+            report(Error, note.at,
+                   "%s is %lld bytes with its final space, over the %d that fit; it is cut",
+                   fieldName(note.field), length, note.limit);
+    }
+}
+
+void hearDrop(const ReadNote& note) {
+    switch (note.field) {
+        case ReadField::VerbName:
+            report(Error, note.at,
+                   "verb %d is past the %d verbs the table holds; it and those after it are "
+                   "dropped",
+                   note.record, note.limit);
+            return;
+        case ReadField::SceneName:
+            report(Error, note.at,
+                   "scene %d is past the %d scenes the table holds; it and those after it are "
+                   "dropped",
+                   note.record, note.limit);
+            return;
+        case ReadField::ObjectId:
+            report(Error, note.at, "more than %d objects in the scene; this one is dropped",
+                   note.limit);
+            return;
+        case ReadField::ActionVerb:
+            report(Error, note.at,
+                   "more than %d actions in the scene; this one and those after it are dropped",
+                   note.limit);
+            return;
+        default:
+            report(Error, note.at, "more than %d %s; this one and those after it are dropped",
+                   note.limit,
+                   note.field == ReadField::ConditionKind ? "conditions"
+                   : note.field == ReadField::EffectKind  ? "effects"
+                                                          : "inventory changes");
+    }
+}
+
+void hearLacking(const ReadNote& note) {
+    if (note.value == static_cast<int64_t>(NotUtf8))
+        report(Error, note.at, "bytes that are not UTF-8; the game shows '?'");
+    else
+        report(Error, note.at, "character U+%04llX is not in CP866; the game shows '?'",
+               static_cast<unsigned long long>(note.value));
+}
+
+void hearOpened(const ReadNote& note) {
+    run.opened[run.file] = true;
+    run.encodings[run.file] = note.encoding;
+    bool looksOther =
+        note.encoding == FileEncoding::LooksCp1251 || note.encoding == FileEncoding::LooksKoi8r;
+    if (!looksOther || run.astray[run.file]) return;
+    const char* name = note.encoding == FileEncoding::LooksCp1251 ? "CP1251" : "KOI8-R";
+    readingError({0, 0},
+                 "the file looks like %s, which the game does not read: its letters would show as "
+                 "box drawing and signs; save it as UTF-8 (in an editor, or with iconv -f %s -t "
+                 "UTF-8)",
+                 name, name);
+    run.astrayRecord[run.file] = 0;  // no verb of it is what it seems
+}
+
+void keepSwitch(const ReadNote& note) {
+    char* kept = note.item == WrapGroup ? run.wrapSwitch : run.modeSwitch;
+    std::snprintf(kept, TokenSize, "%s", note.found);
+}
+
+// A label that is a switch's word: the label before it is missing.
+void checkLabel(const ReadNote& note) {
+    if (std::strcmp(note.found, "On") != 0 && std::strcmp(note.found, "Casual") != 0) return;
+    readingError(note.at,
+                 "'%s' stands where a label belongs: the label before it is missing, so every "
+                 "later value is shifted; write a label word before it",
+                 note.found);
+}
+
+void hearField(const ReadNote& note) {
+    if (run.file != ConfigFile) {
+        keepPlace(*run.places, run.file, note);
+        return;
+    }
+    if (note.field == ReadField::Switch) keepSwitch(note);
+    if (note.field == ReadField::Label) checkLabel(note);
+    if (note.field == ReadField::Reply) run.places->reply = note.at;
+    if (note.field == ReadField::Switch && note.item == WrapGroup) run.places->wrap = note.at;
+    if (note.field == ReadField::Switch && note.item == ModeGroup) run.places->mode = note.at;
+}
+
+// The readers' hook: every note of every file the game's load opens.
+void hear(const ReadNote& note) {
+    if (note.path != run.path) run.file = gameFileNamed(note.path), run.path = note.path;
+    run.record = note.record;
+    if (note.kind == ReadNoteKind::Opened) {
+        hearOpened(note);
+        return;
+    }
+    if (run.astray[run.file]) return;
+    switch (note.kind) {
+        case ReadNoteKind::Opened:
+            break;
+        case ReadNoteKind::BadUtf8:
+            report(Error, note.at,
+                   "not valid UTF-8 here, so the whole file is read as CP866; make this "
+                   "character UTF-8 (or save the file as UTF-8 again)");
+            break;
+        case ReadNoteKind::Field:
+            hearField(note);
+            break;
+        case ReadNoteKind::Stop:
+            hearStop(note);
+            break;
+        case ReadNoteKind::Unexpected:
+            hearUnexpected(note);
+            break;
+        case ReadNoteKind::Skip:
+            report(Error, note.at,
+                   "expected '&' before the next verb, found '%s'; the words up to the next "
+                   "'&' are skipped",
+                   note.found);
+            break;
+        case ReadNoteKind::Cut:
+            hearCut(note);
+            break;
+        case ReadNoteKind::Drop:
+            hearDrop(note);
+            break;
+        case ReadNoteKind::Ampersand:
+            readingError(note.at,
+                         "'&' inside %s: is its closing '/' missing before it? A text cannot "
+                         "hold '&'",
+                         fieldName(note.field));
+            break;
+        case ReadNoteKind::RunOn:
+            readingError(note.at,
+                         "the text that starts here runs on for %lld lines: is its closing '/' "
+                         "missing?",
+                         static_cast<long long>(note.value));
+            break;
+        case ReadNoteKind::Lacking:
+            hearLacking(note);
+            break;
+        case ReadNoteKind::EndedFile:
+            report(Warning, run.places->verbs[std::clamp(note.record, 0, MaxVerbs - 1)].name,
+                   "the file ends right after this verb, which leaves it out of the help line "
+                   "(the game still knows it); end the file with a line break");
+            break;
+    }
+}
+
+// ---- What the loaded world means ----
+
+bool sceneExists(int32_t scene) {
+    return scene >= 0 && scene < game.sceneCount;
+}
+
+// A scene named by a reference: a loaded scene other than scene 0.
+bool isPlace(int64_t scene) {
+    return scene >= 1 && scene < game.sceneCount;
+}
+
+// One key for an action's scene and number.
+int64_t actionKey(int32_t scene, int32_t num) {
+    return static_cast<int64_t>(static_cast<uint64_t>(static_cast<uint32_t>(scene)) << 32 |
+                                static_cast<uint32_t>(num));
+}
+
+// The position of the last action of the scene numbered `num`; -1 when none.
+int actionPosition(int32_t scene, int32_t num) {
+    return indexedAction(*run.index, scene, num);
+}
+
+bool hasObject(int64_t scene, int32_t id) {
+    return indexedObject(*run.index, scene, id);
 }
 
 bool isUpperOrYo(unsigned char byte) {
@@ -180,25 +444,10 @@ bool isUpperOrYo(unsigned char byte) {
            byte == 0xF1;
 }
 
-bool sceneExists(int32_t scene) {
-    return scene >= 0 && scene < game.sceneCount;
-}
-
-// A scene named by a reference: a loaded scene other than scene 0.
-bool isPlace(int32_t scene) {
-    return scene >= 1 && scene < game.sceneCount;
-}
-
-bool hasAction(int32_t scene, int32_t num) {
-    if (!sceneExists(scene)) return false;
-    const Scene& s = game.scenes[scene];
-    for (int p = 0; p < inUse(s.actionCount, MaxActions); ++p)
-        if (s.actions[p].num == num) return true;
-    return false;
-}
-
-bool hasObject(int32_t scene, int32_t id) {
-    return sceneExists(scene) && lastObjectPosition(game.scenes[scene], id) >= 0;
+// The stored text's length without the space that ends it.
+int shownLength(const char* text) {
+    int length = static_cast<int>(std::strlen(text));
+    return length > 0 && text[length - 1] == ' ' ? length - 1 : length;
 }
 
 // ---- verbs.dat ----
@@ -211,7 +460,17 @@ bool sameFirstLetters(const char* a, const char* b) {
     return std::strncmp(a, b, 3) == 0;
 }
 
-void checkVerbShape(const Verb& verb, int index, TextPosition at) {
+void checkVerbForms(const Verb& verb, TextPosition at) {
+    const int32_t forms[] = {verb.firstForm, verb.secondForm};
+    for (int k = 0; k < verb.objectCount && k < 2; ++k)
+        if (forms[k] < 0 || forms[k] >= NameFormCount)
+            report(Error, at, "verb '%s': name form %d is not 0 to 3; its object shows as '?\?\?'",
+                   verb.name, forms[k]);
+}
+
+void checkVerb(int index) {
+    const Verb& verb = game.verbs[index];
+    TextPosition at = run.places->verbs[index].name;
     if (verb.objectCount < 0 || verb.objectCount > 2)
         report(Error, at, "verb %d names %d objects; a verb names 0, 1 or 2", index,
                verb.objectCount);
@@ -221,11 +480,13 @@ void checkVerbShape(const Verb& verb, int index, TextPosition at) {
     if (index > 0 && placeholders != verb.objectCount)
         report(Warning, at, "verb '%s' names %d objects but its words hold %d '#'", verb.name,
                verb.objectCount, placeholders);
-    const int32_t forms[] = {verb.firstForm, verb.secondForm};
-    for (int k = 0; k < verb.objectCount && k < 2; ++k)
-        if (forms[k] < 0 || forms[k] >= NameFormCount)
-            report(Error, at, "verb '%s': name form %d is not 0 to 3; its object shows as '?\?\?'",
-                   verb.name, forms[k]);
+    checkVerbForms(verb, at);
+    int length = static_cast<int>(std::strlen(verb.name));
+    if (index > 0 && length >= ActionVerbNameSize)
+        report(Error, at,
+               "the verb name is %d bytes, and an action keeps only %d of them, so no action "
+               "of this verb can fit; make the name shorter",
+               length, ActionVerbNameSize - 1);
     for (int v = 0; v < index; ++v)
         if (sameFirstLetters(game.verbs[v].name, verb.name))
             report(Warning, at,
@@ -234,454 +495,425 @@ void checkVerbShape(const Verb& verb, int index, TextPosition at) {
                    game.verbs[v].name, verb.name);
 }
 
-// Reads one verb after its "&"; false when reading stops inside it.
-bool walkVerb(TokenReader& reader, int index) {
-    char name[TokenSize];
-    if (!token(reader, name, "a verb name")) return false;
-    TextPosition at = reader.tokenStart;
-    run.verbNames[index < MaxVerbs ? index : MaxVerbs - 1] = at;
-    if (std::strlen(name) >= VerbNameSize - 1)
-        report(Error, at, "the verb name is over the %d bytes that fit; it is cut",
-               VerbNameSize - 1);
-    int32_t slots, objects, first, second;
-    TextPosition slotsAt;
-    if (!number(reader, slots, slotsAt, "the number of words after the verb") ||
-        !number(reader, objects, "the number of objects") ||
-        !number(reader, first, "the name form of the first object") ||
-        !number(reader, second, "the name form of the second object") || !separator(reader))
-        return false;
-    if (slots > MaxSlots || slots < 0)
-        report(Error, slotsAt, "%d words after the verb; at most %d are read", slots, MaxSlots);
-    for (int s = 0; s < slots && s < MaxSlots; ++s) {
-        char word[TokenSize];
-        if (!token(reader, word, "a word after the verb")) return false;
-        if (reader.afterAmpersand) {
-            readingError(reader.tokenStart, "expected a word after the verb, found '%s'", word);
-            return false;
-        }
-        if (std::strlen(word) >= SlotWordSize)
-            report(Error, reader.tokenStart,
-                   "the word '%s' is over the %d bytes that fit; it is cut", word,
-                   SlotWordSize - 1);
-    }
-    return true;
-}
-
-// After a record: true when an "&" follows and reading goes on. Other tokens
-// before a later "&" (which the verb reader skips and the scene reader stops
-// at), or with a lone "/" among them (a text of a record whose "&" is
-// missing), are reported.
-bool nextRecord(TokenReader& reader, const char* record, bool skipsToAmpersand) {
-    char found[TokenSize];
-    // Words between records are never shown: a character CP866 lacks is no fault there.
-    reader.onLacking = nullptr;
-    bool more = readToken(reader, found, TokenSize);
-    reader.onLacking = noteLacking;
-    if (!more) return false;
-    if (reader.afterAmpersand) return true;
-    TextPosition at = reader.tokenStart;
-    char kept[TokenSize];
-    std::memcpy(kept, found, sizeof kept);
-    bool slash = std::strcmp(found, "/") == 0;
-    reader.onLacking = nullptr;
-    while (readToken(reader, found, TokenSize)) {
-        slash = slash || std::strcmp(found, "/") == 0;
-        if (reader.afterAmpersand) break;
-    }
-    reader.onLacking = noteLacking;
-    if (!slash && !reader.afterAmpersand) return false;
-    char message[160];
-    std::snprintf(message, sizeof message, "expected '&' before the next %s, found '%%s'; %s",
-                  record,
-                  skipsToAmpersand ? "the words up to the next '&' are skipped"
-                                   : "the rest of the file is not read");
-    if (skipsToAmpersand) {
-        report(Error, at, message, kept);
-        return reader.afterAmpersand;
-    }
-    readingError(at, message, kept);
-    return false;
-}
-
 void checkVerbs() {
-    TokenReader reader{};
-    if (!openChecked(reader, VerbFileName)) {
+    run.file = VerbsFile;
+    if (!run.opened[VerbsFile]) {
         report(Error, {0, 0}, "cannot be read; the game has no verbs");
         return;
     }
-    if (!skipToAmpersand(reader, 1)) report(Error, {0, 0}, "no '&': the file holds no verb");
-    for (int index = 0; reader.ampersands >= 1; ++index) {
-        if (index == MaxVerbs - 1) {
-            report(Error, reader.tokenStart,
-                   "verb %d is past the %d verbs the table holds; it and those after it are "
-                   "dropped",
-                   index, MaxVerbs - 1);
-            break;
+    if (game.verbCount <= 1 && run.places->verbs[0].name.line == 0 && !run.astray[VerbsFile])
+        report(Error, {0, 0}, "no '&': the file holds no verb");
+    // A verb that reading went astray in means nothing.
+    int32_t whole = run.astray[VerbsFile] ? run.astrayRecord[VerbsFile] : MaxVerbs;
+    for (int v = 0; v < inUse(game.verbCount - 1, whole); ++v) checkVerb(v);
+}
+
+// ---- scenes.dat: texts and objects ----
+
+// Warns of a text whose highlighting is left open: each "@" variant is shown
+// on its own, so each needs its "*" in pairs.
+void checkHighlights(const char* text, TextPosition at) {
+    int stars = 0;
+    for (const char* c = std::strpbrk(text, "*@");; c = std::strpbrk(c + 1, "*@")) {
+        if (c != nullptr && *c == '*') {
+            ++stars;
+            continue;
         }
-        if (!walkVerb(reader, index)) break;
-        checkVerbShape(game.verbs[index], index, run.verbNames[index]);
-        bool endedFile = reader.atEnd;
-        if (nextRecord(reader, "verb", true)) continue;
-        if (endedFile)
-            report(Warning, run.verbNames[index],
-                   "the file ends right after this verb, which leaves it out of the help line "
-                   "(the game still knows it); end the file with a line break");
-        break;
-    }
-    closeTokens(reader);
-}
-
-// ---- scenes.dat ----
-
-// Reads one (kind, a, b) list; `checkEntry` judges each entry but the closing
-// one, given where its kind stands.
-template <typename Check>
-bool walkTriples(TokenReader& reader, int capacity, const char* what, Check checkEntry) {
-    for (int k = 0;; ++k) {
-        int32_t kind, a, b;
-        TextPosition at;
-        if (!number(reader, kind, at, what) || !number(reader, a, what) || !number(reader, b, what))
-            return false;
-        if (kind == 0) return true;
-        if (k == capacity - 1)
-            report(Error, at, "more than %d %ss; this one and those after it are dropped",
-                   capacity - 1, what);
-        checkEntry(kind, a, b, at);
+        if (stars % 2 != 0) {
+            report(Warning, at,
+                   "the text holds an odd number of '*', so the rest of it stays "
+                   "highlighted; close the highlighted words with a second '*'");
+            return;
+        }
+        if (c == nullptr) return;
+        stars = 0;
     }
 }
 
-void checkCondition(int32_t kind, int32_t scene, int32_t, TextPosition at) {
-    if (!run.readingFailed && !hasAction(scene, kind))
-        report(Error, at, "the condition names action %d of scene %d, which does not exist", kind,
-               scene);
+void checkTitle(const Scene& scene, const ScenePlaces& at) {
+    if (shownLength(scene.name) > RowWidth)
+        report(Warning, at.name, "the title is over %d characters", RowWidth);
+    if (shownLength(scene.description) > RowWidth)
+        report(Warning, at.description, "the subtitle is over %d characters", RowWidth);
 }
 
-void checkEffect(int32_t kind, int32_t a, int32_t b, TextPosition at) {
-    if (kind > 0 && kind < 1000 && b == Done && run.doneByEffectCount < MaxEffects)
-        run.doneByEffects[run.doneByEffectCount++] = {a, kind};
-    if (run.readingFailed) return;
-    if (kind >= 1000) {
-        int32_t scene = kind - 1000;
-        if (!isPlace(scene))
-            report(Error, at, "the effect changes an exit of scene %d, which does not exist",
-                   scene);
-        if (a != -1 && !isPlace(a))
-            report(Error, at, "the effect opens an exit to scene %d, which is no place of the game",
-                   a);
-        if (a != -1 && isPlace(a)) run.sceneEntered[a] = true;
-        if (b < 0 || b >= DirectionCount)
-            report(Error, at, "the effect changes exit %d; exits are 0 to 3", b);
-    } else if (kind > 0) {
-        if (!hasAction(a, kind))
-            report(Error, at, "the effect names action %d of scene %d, which does not exist", kind,
-                   a);
-    } else if (kind == -1 && b == -1) {
-        // ends the game
-    } else if (kind == -1000) {
-        if (!sceneExists(a))
-            report(Error, at, "the effect sets the state of scene %d, which does not exist", a);
-    } else if (a != 0 && (!sceneExists(a) || -int64_t{kind} > game.scenes[a].objnum)) {
-        report(Error, at,
-               "the effect sets the state of object %lld of scene %d, which does not "
-               "exist",
-               -static_cast<long long>(kind), a);
+void checkExits(int index, const Scene& scene, const ScenePlaces& at) {
+    for (int d = 0; d < DirectionCount; ++d) {
+        int32_t to = exitOf(scene, d);
+        if (to == -1) continue;
+        if (isPlace(to))
+            run.sceneEntered[to] = true;
+        else if (index > 0)
+            report(Error, at.exits[d],
+                   "the exit %s leads to scene %d, which is no place of the game",
+                   Directions[d].english, to);
     }
 }
 
-// Reads the inventory changes of an action.
-bool walkItemChanges(TokenReader& reader) {
-    for (int k = 0;; ++k) {
-        int32_t id, scene;
-        TextPosition at;
-        if (!number(reader, id, at, "an inventory change") ||
-            !number(reader, scene, "an inventory change"))
-            return false;
-        if (id == 0) return true;
-        if (k == MaxItemChanges - 1)
-            report(Error, at,
-                   "more than %d inventory changes; this one and those after it are "
-                   "dropped",
-                   MaxItemChanges - 1);
-        if (run.readingFailed) continue;
-        int64_t home = scene > 0 ? scene : -int64_t{scene};
-        bool known = home == 0 ? id >= 1 && id <= run.startObjects
-                               : home < MaxScenes && hasObject(static_cast<int32_t>(home), id);
-        if (!known)
-            report(Error, at,
-                   "the inventory change names object %d of scene %lld, which does not "
-                   "exist",
-                   id, static_cast<long long>(home));
-        if (scene == 0 && (run.firstLostStart == 0 || id < run.firstLostStart))
-            run.firstLostStart = id;
+void checkNameForms(const SceneObject& object, const TextPosition (&at)[NameFormCount]) {
+    for (int f = 0; f < NameFormCount; ++f)
+        for (const char* c = object.nameForms[f]; *c != '\0'; ++c)
+            if (isUpperOrYo(static_cast<unsigned char>(*c))) {
+                report(Warning, at[f],
+                       "the name form '%s' holds a capital letter or '\xF1', which players do "
+                       "not type",
+                       object.nameForms[f]);
+                break;
+            }
+}
+
+void checkObjects(const Scene& scene, const ScenePlaces& at) {
+    for (int k = 0; k < inUse(scene.objnum, MaxObjects); ++k) {
+        const SceneObject& object = scene.objects[k];
+        ++run.objects;
+        checkNameForms(object, at.forms[k]);
+        checkHighlights(object.description, at.objectTexts[k]);
+        if (object.id != k + 1)
+            report(Warning, at.objects[k],
+                   "object %d stands at place %d; objects are numbered 1, 2, 3... in file "
+                   "order",
+                   object.id, k + 1);
+        for (int other = 0; other < k; ++other)
+            if (std::strcmp(scene.objects[other].nameForms[3], object.nameForms[3]) == 0)
+                report(Warning, at.objects[k], "two objects of the scene are both called '%s'",
+                       object.nameForms[3]);
     }
 }
 
-struct ActionHead {
-    int32_t verb, length, what, what2, where;
-    TextPosition verbAt, whatAt, whereAt;
+// ---- scenes.dat: actions ----
+
+// Item changes that give a thing: object id of scene, `k s` with s above 0.
+struct ThingGiven {
+    int32_t id;
+    int32_t scene;
+    bool operator<(const ThingGiven& other) const {
+        return id != other.id ? id < other.id : scene < other.scene;
+    }
 };
 
+struct WorldFacts {
+    std::vector<ThingGiven> given;
+};
+
+template <typename Visit>
+void forEachAction(Visit visit) {
+    for (int s = 0; s < inUse(game.sceneCount, MaxScenes); ++s) {
+        const Scene& scene = game.scenes[s];
+        for (int p = 0; p + 1 < inUse(scene.actionCount, MaxActions); ++p)
+            visit(s, p, scene.actions[p]);
+    }
+}
+
+WorldFacts gatherFacts() {
+    WorldFacts facts;
+    forEachAction([&](int s, int, const Action& action) {
+        addReachableState(*run.index, s, action.num, action.state);
+        for (const Effect& effect : action.effects) {
+            if (effect.kind == 0) break;
+            if (classifyEffect(effect) == EffectKind::SetActionState)
+                addReachableState(*run.index, effect.a, effect.kind, effect.b);
+        }
+        for (int i = 0; i < MaxItemChanges && action.itemIds[i] != 0; ++i)
+            if (action.itemScenes[i] > 0)
+                facts.given.push_back({action.itemIds[i], action.itemScenes[i]});
+    });
+    std::sort(facts.given.begin(), facts.given.end());
+    return facts;
+}
+
+void checkCondition(const Condition& condition, TextPosition at) {
+    int position = actionPosition(condition.a, condition.kind);
+    if (position < 0) {
+        report(Error, at, "the condition names action %d of scene %d, which does not exist",
+               condition.kind, condition.a);
+        return;
+    }
+    if (canBeInState(*run.index, condition.a, position, condition.b)) return;
+    int32_t start = game.scenes[condition.a].actions[position].state;
+    report(Error, at,
+           "the condition asks for state %d of action %d of scene %d, which it never has: it "
+           "starts in state %d, is in state %d after it runs, and no effect gives it %d",
+           condition.b, condition.kind, condition.a, start, stateAfterRun(start), condition.b);
+}
+
+void checkExitEffect(const Effect& effect, TextPosition at) {
+    int64_t scene = int64_t{effect.kind} - 1000;
+    if (!isPlace(scene))
+        report(Error, at, "the effect changes an exit of scene %lld, which does not exist",
+               static_cast<long long>(scene));
+    if (effect.a != -1 && !isPlace(effect.a))
+        report(Error, at, "the effect opens an exit to scene %d, which is no place of the game",
+               effect.a);
+    if (effect.a != -1 && isPlace(effect.a)) run.sceneEntered[effect.a] = true;
+    if (effect.b < 0 || effect.b >= DirectionCount)
+        report(Error, at, "the effect changes exit %d; exits are 0 to 3", effect.b);
+}
+
+void checkEffect(const Effect& effect, TextPosition at) {
+    switch (classifyEffect(effect)) {
+        case EffectKind::EndOfList:
+            return;
+        case EffectKind::SetExit:
+            checkExitEffect(effect, at);
+            return;
+        case EffectKind::SetActionState:
+            if (actionPosition(effect.a, effect.kind) < 0)
+                report(Error, at, "the effect names action %d of scene %d, which does not exist",
+                       effect.kind, effect.a);
+            return;
+        case EffectKind::EndGame:
+            if (effect.a != 0)
+                report(Warning, at,
+                       "'-1 %d -1' ends the game; to end it write -1 0 -1, and to set the state "
+                       "of object 1 give it a state other than -1",
+                       effect.a);
+            return;
+        case EffectKind::SetSceneState:
+            if (!sceneExists(effect.a))
+                report(Error, at, "the effect sets the state of scene %d, which does not exist",
+                       effect.a);
+            return;
+        case EffectKind::SetObjectState:
+            if (effect.a != 0 &&
+                (!sceneExists(effect.a) || -int64_t{effect.kind} > game.scenes[effect.a].objnum))
+                report(Error, at,
+                       "the effect sets the state of object %lld of scene %d, which does not "
+                       "exist",
+                       -static_cast<long long>(effect.kind), effect.a);
+            return;
+    }
+}
+
+void checkItemChange(const WorldFacts& facts, int32_t id, int32_t scene, TextPosition at) {
+    int64_t home = scene > 0 ? scene : -int64_t{scene};
+    if (scene == 0) {
+        if (id < 1 || id > startingObjects.objnum)
+            report(Error, at,
+                   "scene 0 has no object %d: '%d 0' takes away a thing carried from the "
+                   "start, counted in scene 0's objects",
+                   id, id);
+        return;
+    }
+    if (!hasObject(home, id)) {
+        report(Error, at,
+               "the inventory change names object %d of scene %lld, which does not exist", id,
+               static_cast<long long>(home));
+        return;
+    }
+    if (scene < 0 && !std::binary_search(facts.given.begin(), facts.given.end(),
+                                         ThingGiven{id, static_cast<int32_t>(home)}))
+        report(Warning, at,
+               "the change takes away object %d of scene %lld, which no action gives ('%d "
+               "%lld'), so the player never has it to lose",
+               id, static_cast<long long>(home), id, static_cast<long long>(home));
+}
+
+// The command an action fits with `words` words after the verb: the verb and
+// its first words, each "#" as the object's name in the verb's form.
+void describeCommand(const Verb& verb, const Action& action, int words, char* out, int capacity) {
+    int length = std::snprintf(out, capacity, "%s", verb.name);
+    int objects = 0;
+    for (int s = 0; s < std::min(words, inUse(verb.slotCount, MaxSlots)); ++s) {
+        const char* word = verb.slotWords[s];
+        if (std::strcmp(word, "#") == 0) {
+            int32_t scene = verb.objectCount == 2
+                                ? (objects == 0 ? action.where / 1000 : action.where % 1000)
+                                : action.where;
+            int32_t id = objects == 0 ? action.what : action.what2;
+            int32_t form = objects == 0 ? verb.firstForm : verb.secondForm;
+            int position = sceneExists(scene) ? lastObjectPosition(game.scenes[scene], id) : -1;
+            bool named = position >= 0 && form >= 0 && form < NameFormCount;
+            word = named ? game.scenes[scene].objects[position].nameForms[form] : "…";
+            ++objects;
+        }
+        if (length < capacity)
+            length += std::snprintf(out + length, capacity - length, " %s", word);
+    }
+}
+
+void checkPatternLength(const Verb& verb, const Action& action, TextPosition at) {
+    int32_t words = inUse(verb.slotCount, MaxSlots);
+    if (action.patternLength == words) return;
+    char command[512];
+    describeCommand(verb, action, action.patternLength, command, sizeof command);
+    char fits[640];
+    if (action.patternLength <= 0)
+        std::snprintf(fits, sizeof fits, "«%s» alone runs it", command);
+    else if (action.patternLength < words)
+        std::snprintf(fits, sizeof fits, "«%s» runs it, whatever words follow", command);
+    else
+        std::snprintf(fits, sizeof fits, "«%s» runs it only with no word after it", command);
+    report(Warning, at,
+           "the action compares %d words after the verb, and verb '%s' has %d: with %d, %s; "
+           "give it %d",
+           action.patternLength, verb.name, words, action.patternLength, fits, words);
+}
+
 // Checks that the objects an action names are where it says.
-void checkActionObjects(const ActionHead& head, const Verb& verb, int scene) {
+void checkActionObjects(int scene, const Action& action, const Verb& verb, const ActionPlaces& at) {
     if (verb.objectCount == 0) {
-        report(Warning, head.verbAt, "verb '%s' takes no object, so this action can never fit",
+        report(Warning, at.verb, "verb '%s' takes no object, so this action can never fit",
                verb.name);
         return;
     }
-    int32_t scenes[2] = {head.where, 0};
-    int32_t ids[2] = {head.what, head.what2};
-    if (verb.objectCount == 2) scenes[0] = head.where / 1000, scenes[1] = head.where % 1000;
+    int32_t scenes[2] = {action.where, 0};
+    int32_t ids[2] = {action.what, action.what2};
+    if (verb.objectCount == 2) scenes[0] = action.where / 1000, scenes[1] = action.where % 1000;
     for (int k = 0; k < verb.objectCount && k < 2; ++k) {
         if (scenes[k] == 0) {
             if (scene == 0 && run.firstLostStart > 0 && ids[k] > run.firstLostStart &&
-                ids[k] <= run.startObjects && run.lateStartUse.line == 0)
-                run.lateStartUse = head.whatAt, run.lateStartId = ids[k];
+                ids[k] <= startingObjects.objnum)
+                report(Warning, at.what,
+                       "the action names carried object %d, but losing start object %d moves "
+                       "it to %d",
+                       ids[k], run.firstLostStart, ids[k] - 1);
             continue;  // carried things: their ids change as the game goes
         }
         if (!hasObject(scenes[k], ids[k]))
-            report(Error, k == 0 ? head.whatAt : head.whereAt,
+            report(Error, k == 0 ? at.what : at.where,
                    "the action names object %d of scene %d, which does not exist", ids[k],
                    scenes[k]);
     }
 }
 
-bool isPreempted(int32_t scene, int32_t num) {
-    for (int k = 0; k < run.preemptedCount; ++k)
-        if (run.preempted[k].scene == scene && run.preempted[k].num == num) return true;
-    return false;
-}
-
 // Adds a scoring action's score to the total, unless an action scored before
 // sets it to done: then it is the other's alternative (the same deed by
 // another name), and only one of them can score.
-void countScore(int scene, int32_t num, int32_t state, int32_t score) {
-    if (score <= 0 || state == RepeatablePending || state == RepeatableDone) return;
-    if (isPreempted(scene, num)) return;
-    run.totalScore += score;
-    for (int k = 0; k < run.doneByEffectCount && run.preemptedCount < MaxPreempted; ++k)
-        run.preempted[run.preemptedCount++] = run.doneByEffects[k];
+void countScore(int scene, const Action& action) {
+    if (action.score <= 0 || action.state == RepeatablePending || action.state == RepeatableDone)
+        return;
+    if (run.preempted.count(actionKey(scene, action.num)) != 0) return;
+    run.totalScore += action.score;
+    for (const Effect& effect : action.effects) {
+        if (effect.kind == 0) break;
+        if (classifyEffect(effect) == EffectKind::SetActionState && effect.b == Done)
+            run.preempted.insert(actionKey(effect.a, effect.kind));
+    }
 }
 
-// Reads one action; `verb` receives its verb number.
-bool walkAction(TokenReader& reader, int scene, int position, int32_t& verbNumber) {
-    ActionHead head{};
-    if (!number(reader, head.verb, head.verbAt, "a verb number")) return false;
-    verbNumber = head.verb;
-    const Verb* verb = verbNumbered(head.verb);
-    if (!number(reader, head.length, "the number of words to match") ||
-        !number(reader, head.what, head.whatAt, "an object number") ||
-        (verb != nullptr && verb->objectCount == 2 &&
-         !number(reader, head.what2, "the second object number")) ||
-        !number(reader, head.where, head.whereAt, "the scene of the object"))
-        return false;
-    bool closing = head.verb == 0;
-    if (!closing && position == MaxActions - 1)
-        report(Error, head.verbAt,
-               "more than %d actions in the scene; this one and those after "
-               "it are dropped",
-               MaxActions - 1);
-    if (!closing && !run.readingFailed) {
-        if (head.verb < 0 || head.verb >= game.verbCount - 1)
-            report(Error, head.verbAt, "verb %d is past the verb table (verbs 0 to %d)", head.verb,
-                   game.verbCount - 2);
-        else
-            run.verbUsed[head.verb] = true, checkActionObjects(head, *verb, scene);
-    }
-    run.doneByEffectCount = 0;
-    if (!separator(reader) || !walkTriples(reader, MaxConditions, "condition", checkCondition) ||
-        !separator(reader) || !walkTriples(reader, MaxEffects, "effect", checkEffect) ||
-        !separator(reader) || !walkItemChanges(reader))
-        return false;
-    int32_t state, score, num;
-    TextPosition textAt;
-    int length;
-    if (!number(reader, state, "the action's state") || !number(reader, score, "the score") ||
-        !number(reader, num, "the action's number") ||
-        !textRun(reader, textAt, length, "the action's text"))
-        return false;
-    checkTextFits(textAt, length, ActionTextSize, "the action's text");
-    if (!closing) {
-        ++run.actions;
-        countScore(scene, num, state, score);
-    }
-    return true;
-}
-
-// The four name forms of an object: cut, upper case or ё.
-bool walkNameForms(TokenReader& reader, char (&forms)[NameFormCount][TokenSize]) {
-    for (auto& form : forms) {
-        if (!token(reader, form, "a name form")) return false;
-        if (reader.afterAmpersand) {
-            readingError(reader.tokenStart, "expected a name form, found '%s'", form);
-            return false;
+// A second action with the number of an earlier one of the scene.
+void checkNumberUnique(const Scene& scene, int position, const ScenePlaces& at) {
+    for (int p = 0; p < position; ++p)
+        if (scene.actions[p].num == scene.actions[position].num) {
+            report(Warning, at.actions[position].num,
+                   "action number %d is given before, at line %d: conditions and effects reach "
+                   "only the last of them; give each action its own number",
+                   scene.actions[position].num, at.actions[p].num.line);
+            return;
         }
-        if (std::strlen(form) >= NameFormSize)
-            report(Error, reader.tokenStart,
-                   "the name form '%s' is over the %d bytes that fit; "
-                   "it is cut",
-                   form, NameFormSize - 1);
-        for (const char* c = form; *c != '\0'; ++c)
-            if (isUpperOrYo(static_cast<unsigned char>(*c))) {
-                report(Warning, reader.tokenStart,
-                       "the name form '%s' holds a capital letter or "
-                       "'\xF1', which players do not type",
-                       form);
-                break;
-            }
-    }
-    return true;
 }
 
-// Reads the object list of a scene.
-bool walkObjects(TokenReader& reader, int scene) {
-    char accusatives[MaxObjects][NameFormSize] = {};
-    for (int k = 0;; ++k) {
-        int32_t id;
-        TextPosition at;
-        char forms[NameFormCount][TokenSize];
-        if (!number(reader, id, at, "an object number") || !walkNameForms(reader, forms))
-            return false;
-        TextPosition textAt;
-        int length;
-        if (!textRun(reader, textAt, length, "the object's description")) return false;
-        if (id == 0) return true;
-        if (scene == 0) ++run.startObjects;
-        ++run.objects;
-        checkTextFits(textAt, length, ObjectDescriptionSize, "the object's description");
-        if (k >= MaxObjects - 1) {
-            report(Error, at, "more than %d objects in the scene; this one is dropped",
-                   MaxObjects - 1);
-            continue;
-        }
-        if (id != k + 1)
-            report(Warning, at,
-                   "object %d stands at place %d; objects are numbered 1, 2, 3... "
-                   "in file order",
-                   id, k + 1);
-        size_t kept = strnlen(forms[3], NameFormSize - 1);
-        std::memcpy(accusatives[k], forms[3], kept);
-        for (int other = 0; other < k; ++other)
-            if (std::strcmp(accusatives[other], accusatives[k]) == 0)
-                report(Warning, at, "two objects of the scene are both called '%s'",
-                       accusatives[k]);
-    }
+void checkActionLists(const WorldFacts& facts, const Action& action, const ActionPlaces& at) {
+    for (int k = 0; k < MaxConditions && action.conditions[k].kind != 0; ++k)
+        checkCondition(action.conditions[k], at.conditions[k]);
+    for (int k = 0; k < MaxEffects && action.effects[k].kind != 0; ++k)
+        checkEffect(action.effects[k], at.effects[k]);
+    for (int k = 0; k < MaxItemChanges && action.itemIds[k] != 0; ++k)
+        checkItemChange(facts, action.itemIds[k], action.itemScenes[k], at.items[k]);
 }
 
-// The scene's exits, `at` where the first stands.
-bool walkExits(TokenReader& reader, int scene) {
-    for (int d = 0; d < DirectionCount; ++d) {
-        int32_t exit;
-        TextPosition at;
-        char what[32];
-        std::snprintf(what, sizeof what, "the exit %s", DirectionNames[d]);
-        if (!number(reader, exit, at, what)) return false;
-        if (exit == -1 || run.readingFailed) continue;
-        if (isPlace(exit))
-            run.sceneEntered[exit] = true;
-        else if (scene > 0)
-            report(Error, at, "the exit %s leads to scene %d, which is no place of the game",
-                   DirectionNames[d], exit);
+void checkAction(const WorldFacts& facts, int scene, int position) {
+    const Action& action = game.scenes[scene].actions[position];
+    const ScenePlaces& places = run.places->scenes[scene];
+    const ActionPlaces& at = places.actions[position];
+    ++run.actions;
+    int32_t verbNumber = at.verbNumber;
+    if (verbNumber < 0 || verbNumber >= game.verbCount - 1) {
+        report(Error, at.verb, "verb %d is past the verb table (verbs 0 to %d)", verbNumber,
+               game.verbCount - 2);
+    } else {
+        const Verb& verb = game.verbs[verbNumber];
+        run.verbUsed[verbNumber] = true;
+        checkActionObjects(scene, action, verb, at);
+        if (verb.objectCount > 0) checkPatternLength(verb, action, at.length);
     }
-    return true;
+    checkActionLists(facts, action, at);
+    checkNumberUnique(game.scenes[scene], position, places);
+    if (action.score > LargestScore)
+        report(Warning, at.score,
+               "the score %d is over five digits; keep each action's score within 99999",
+               action.score);
+    checkHighlights(action.text, at.text);
+    countScore(scene, action);
 }
 
-bool walkScene(TokenReader& reader, int scene) {
-    TextPosition nameAt, descriptionAt;
-    int nameLength, descriptionLength;
-    if (!textRun(reader, nameAt, nameLength, "the scene's name")) return false;
-    run.sceneNames[scene] = nameAt;
-    if (!textRun(reader, descriptionAt, descriptionLength, "the scene's description")) return false;
-    checkTextFits(nameAt, nameLength, SceneNameSize, "the scene's name");
-    checkTextFits(descriptionAt, descriptionLength, SceneDescriptionSize,
-                  "the scene's description");
-    if (scene == 0 && nameLength - 1 > RowWidth)
-        report(Warning, nameAt, "the title is over %d characters", RowWidth);
-    if (scene == 0 && descriptionLength - 1 > RowWidth)
-        report(Warning, descriptionAt, "the subtitle is over %d characters", RowWidth);
-    if (!walkExits(reader, scene) || !walkObjects(reader, scene)) return false;
-    for (int position = 0;; ++position) {
-        int32_t verb;
-        if (!walkAction(reader, scene, position, verb)) return false;
-        if (verb == 0) return true;
-    }
+// First the losses of start objects, which shift scene 0's carried ids.
+void findFirstLostStart() {
+    forEachAction([](int, int, const Action& action) {
+        for (int i = 0; i < MaxItemChanges && action.itemIds[i] != 0; ++i)
+            if (action.itemScenes[i] == 0 &&
+                (run.firstLostStart == 0 || action.itemIds[i] < run.firstLostStart))
+                run.firstLostStart = action.itemIds[i];
+    });
 }
 
-// One pass over scenes.dat; false when it cannot be opened.
-bool walkScenes() {
-    TokenReader reader{};
-    if (!openChecked(reader, SceneFileName)) return false;
-    if (!skipToAmpersand(reader, 1)) report(Error, {0, 0}, "no '&': the file holds no scene");
-    for (int scene = 0; reader.ampersands >= 1; ++scene) {
-        if (scene == MaxScenes) {
-            report(Error, reader.tokenStart,
-                   "scene %d is past the %d scenes the table holds; it "
-                   "and those after it are dropped",
-                   scene, MaxScenes);
-            break;
-        }
-        if (!walkScene(reader, scene) || !nextRecord(reader, "scene", false)) break;
+void checkScenes() {
+    run.file = ScenesFile;
+    indexWorld(*run.index);
+    WorldFacts facts = gatherFacts();
+    findFirstLostStart();
+    for (int s = 0; s < inUse(game.sceneCount, MaxScenes); ++s) {
+        const Scene& scene = game.scenes[s];
+        const ScenePlaces& at = run.places->scenes[s];
+        if (s == 0) checkTitle(scene, at);
+        checkHighlights(scene.description, at.description);
+        checkExits(s, scene, at);
+        checkObjects(scene, at);
+        for (int p = 0; p + 1 < inUse(scene.actionCount, MaxActions); ++p) checkAction(facts, s, p);
     }
-    closeTokens(reader);
-    return true;
-}
-
-void checkLateStartUse() {
-    if (run.lateStartUse.line == 0) return;
-    report(Warning, run.lateStartUse,
-           "the action names carried object %d, but losing start "
-           "object %d moves it to %d",
-           run.lateStartId, run.firstLostStart, run.lateStartId - 1);
 }
 
 // What players will never meet: verbs no action uses, scenes nothing leads to.
 void checkUnused() {
-    run.fileName = VerbFileName;
+    run.file = VerbsFile;
     for (int v = 1; v < inUse(game.verbCount - 1, MaxVerbs); ++v)
         if (!run.verbUsed[v])
-            report(Warning, run.verbNames[v], "no action uses verb %d '%s'", v, game.verbs[v].name);
-    run.fileName = SceneFileName;
+            report(Warning, run.places->verbs[v].name, "no action uses verb %d '%s'", v,
+                   game.verbs[v].name);
+    run.file = ScenesFile;
     for (int s = 2; s < inUse(game.sceneCount, MaxScenes); ++s)
         if (!run.sceneEntered[s])
-            report(Warning, run.sceneNames[s], "no exit or effect leads to scene %d", s);
+            report(Warning, run.places->scenes[s].name, "no exit or effect leads to scene %d", s);
 }
 
 // ---- mwk.cfg ----
 
-// Reads a label and a word of the configuration; false at the end.
-bool labelledWord(TokenReader& reader, char* word) {
-    return skipToken(reader) && readToken(reader, word, TokenSize);
-}
-
-// A switch that only its exact word turns on.
-void checkSwitch(TokenReader& reader, const char* word, const char* expected) {
-    if (strcasecmp(word, expected) == 0 && std::strcmp(word, expected) != 0)
-        report(Warning, reader.tokenStart, "'%s' leaves the setting off; only '%s' turns it on",
-               word, expected);
+// A switch that only its exact word turns on; true when it was written in
+// another case.
+bool checkSwitchCase(const char* word, const char* expected, TextPosition at) {
+    if (strcasecmp(word, expected) != 0 || std::strcmp(word, expected) == 0) return false;
+    report(Warning, at, "'%s' leaves the setting off; only '%s' turns it on", word, expected);
+    return true;
 }
 
 void checkConfig() {
-    TokenReader reader{};
-    if (!openChecked(reader, ConfigFileName)) return;
-    char word[TokenSize];
-    int32_t colour;
-    bool whole = skipToken(reader);
-    for (int k = 0; whole && k < 18; ++k) whole = number(reader, colour, "a colour value");
-    if (whole && labelledWord(reader, word)) checkSwitch(reader, word, "On");
-    if (whole && skipToken(reader)) {
-        TextPosition at;
-        int length;
-        if (textRun(reader, at, length, "the default reply")) {
-            if (length >= 200)
-                report(Error, at, "the default reply is over the 199 bytes that fit; it is cut");
-            else if (length - 1 > RowWidth)
-                report(Warning, at, "the default reply is over a row of %d characters", RowWidth);
-            if (labelledWord(reader, word)) checkSwitch(reader, word, "Casual");
-        }
+    run.file = ConfigFile;
+    if (!run.opened[ConfigFile]) {
+        report(Warning, {0, 0},
+               "the game has no mwk.cfg: words will break mid-word on the screen, commands "
+               "nothing answers get no reply, and the game runs in casual mode; copy the "
+               "starter's mwk.cfg");
+        return;
     }
-    closeTokens(reader);
+    if (run.astray[ConfigFile]) return;
+    const GamePlaces& at = *run.places;
+    if (at.wrap.line > 0 && !checkSwitchCase(run.wrapSwitch, "On", at.wrap) && !settings.wordWrap)
+        report(Warning, at.wrap,
+               "word wrap is off: words will break mid-word on the screen; write 'On' here");
+    if (at.reply.line > 0 && shownLength(settings.defaultReply) > RowWidth)
+        report(Warning, at.reply, "the default reply is over a row of %d characters", RowWidth);
+    if (at.mode.line > 0) checkSwitchCase(run.modeSwitch, "Casual", at.mode);
+}
+
+const char* encodingName(GameFile file) {
+    if (!run.opened[file]) return "missing";
+    return run.encodings[file] == FileEncoding::Utf8 ? "UTF-8" : "CP866";
 }
 
 void printSummary() {
+    std::fprintf(run.out, "%s: %s, %s: %s, %s: %s\n", GameFileNames[VerbsFile],
+                 encodingName(VerbsFile), GameFileNames[ScenesFile], encodingName(ScenesFile),
+                 GameFileNames[ConfigFile], encodingName(ConfigFile));
     std::fprintf(run.out,
                  "%d scenes, %d verbs, %d objects, %d actions, total score %lld: %d errors, %d "
                  "warnings\n",
@@ -689,40 +921,64 @@ void printSummary() {
                  static_cast<long long>(run.totalScore), run.errors, run.warnings);
 }
 
-}  // namespace
+// Loads the game as start-up does, with every reader's notes heard.
+SceneReadResult loadHeard() {
+    setReadHook(hear);
+    resetGameState();
+    loadVerbs();
+    SceneReadResult result = loadScenes();
+    readConfiguration();
+    setReadHook(nullptr);
+    return result;
+}
 
-CheckResult checkGame(const char* displayDir, std::FILE* out) {
+// Starts a run writing to `out`.
+void startRun(const char* displayDir, std::FILE* out, bool readingOnly) {
     run = CheckRun{};
     run.displayDir = displayDir;
     run.out = out;
-    resetGameState();
-    loadVerbs();
-    if (loadScenes() == SceneFileMissing) {
-        run.fileName = SceneFileName;
-        std::FILE* file = std::fopen(SceneFileName, "rb");
-        if (file != nullptr) std::fclose(file);
+    run.readingOnly = readingOnly;
+    run.places = std::make_unique<GamePlaces>();
+    run.index = std::make_unique<WorldIndex>();
+}
+
+}  // namespace
+
+LoadResult loadForTool(const char* displayDir, std::FILE* errors) {
+    startRun(displayDir, errors, true);
+    SceneReadResult loaded = loadHeard();
+    run.file = ScenesFile;
+    run.reportingReading = true;
+    if (loaded == SceneFileMissing) {
         report(Error, {0, 0},
-               file != nullptr ? "no '&': the file holds no scene" : "cannot be read");
+               run.opened[ScenesFile] ? "no '&': the file holds no scene" : "cannot be read");
+        return LoadedNothing;
+    }
+    if (game.sceneCount < 2) report(Error, {0, 0}, "the game has no place: scene 1 is missing");
+    run.reportingReading = false;
+    bool whole = !run.astray[VerbsFile] && !run.astray[ScenesFile] && run.errors == 0;
+    run.places.reset();
+    run.index.reset();
+    return whole ? LoadedWhole : LoadedInPart;
+}
+
+CheckResult checkGame(const char* displayDir, std::FILE* out) {
+    startRun(displayDir, out, false);
+    SceneReadResult loaded = loadHeard();
+    checkVerbs();
+    run.file = ScenesFile;
+    if (loaded == SceneFileMissing) {
+        report(Error, {0, 0},
+               run.opened[ScenesFile] ? "no '&': the file holds no scene" : "cannot be read");
         printSummary();
         return CheckUnreadable;
     }
-    checkVerbs();
-    // A silent first pass tells whether reading goes astray, and which start
-    // objects are ever lost; references are judged only in a file read whole,
-    // where they mean what they say.
-    run.silent = true;
-    run.readingFailed = false;
-    walkScenes();
-    bool scenesRead = !run.readingFailed;
-    run.silent = false;
-    run.objects = run.actions = run.totalScore = run.startObjects = run.preemptedCount = 0;
-    run.lateStartUse = {0, 0};
-    walkScenes();
+    // References are judged only in a file read whole, where they mean what
+    // they say.
+    if (!run.astray[ScenesFile]) checkScenes();
+    run.file = ScenesFile;
     if (game.sceneCount < 2) report(Error, {0, 0}, "the game has no place: scene 1 is missing");
-    if (scenesRead) {
-        checkLateStartUse();
-        checkUnused();
-    }
+    if (!run.astray[ScenesFile]) checkUnused();
     checkConfig();
     printSummary();
     return run.errors > 0 ? CheckErrors : CheckClean;

@@ -16,6 +16,17 @@ enum CheckResult : int {
     CheckUnreadable = 2,  // scenes.dat cannot be read
 };
 
+enum LoadResult : int {
+    LoadedWhole,    // every file was read to its end as it should be
+    LoadedInPart,   // reading stopped or went astray somewhere
+    LoadedNothing,  // scenes.dat cannot be read or holds no scene
+};
+
+// Loads the game in the working directory into the global tables as start-up
+// does, for the author's other tools: writes to `errors`, as the checker
+// does, only the places where reading stops or goes astray.
+LoadResult loadForTool(const char* displayDir, std::FILE* errors);
+
 // Checks the game in the working directory; `displayDir` is the folder as the
 // user named it, put before each file name ("" for none). Loads the game into
 // the global tables as start-up does.

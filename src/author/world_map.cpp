@@ -2,22 +2,16 @@
 
 #include <cstring>
 
+#include "author/game_check.h"
+#include "world/directions.h"
+#include "world/effect_kind.h"
 #include "world/glyphs.h"
 #include "world/scene_file.h"
 #include "world/verb_file.h"
 
 namespace {
 
-constexpr int DirectionCount = 4;
-// In the order of the exit numbers effects use: east, west, north, south.
-constexpr const char* DirectionNames[DirectionCount] = {"восток", "запад", "север", "юг"};
 constexpr int StartScene = 1;
-
-int32_t exitOf(const Scene& scene, int direction) {
-    const int32_t exits[DirectionCount] = {scene.exitEast, scene.exitWest, scene.exitNorth,
-                                           scene.exitSouth};
-    return exits[direction];
-}
 
 bool isPlace(int32_t scene) {
     return scene >= 1 && scene < inUse(game.sceneCount, MaxScenes);
@@ -30,8 +24,8 @@ void forEachExitEffect(Visit visit) {
         const Scene& scene = game.scenes[s];
         for (int p = 0; p + 1 < inUse(scene.actionCount, MaxActions); ++p)
             for (const Effect& effect : scene.actions[p].effects) {
-                if (effect.kind == 0) break;
-                if (effect.kind >= 1000) visit(s, scene.actions[p], effect);
+                if (classifyEffect(effect) == EffectKind::EndOfList) break;
+                if (classifyEffect(effect) == EffectKind::SetExit) visit(s, scene.actions[p], effect);
             }
     }
 }
@@ -40,7 +34,7 @@ void forEachExitEffect(Visit visit) {
 bool changedByEffects(int scene, int direction) {
     bool changed = false;
     forEachExitEffect([&](int, const Action&, const Effect& effect) {
-        changed = changed || (effect.kind - 1000 == scene && effect.b == direction);
+        changed = changed || (exitEffectScene(effect) == scene && effect.b == direction);
     });
     return changed;
 }
@@ -58,7 +52,7 @@ void markReachable(bool (&reached)[MaxScenes]) {
         for (int s = 1; s < inUse(game.sceneCount, MaxScenes); ++s)
             for (int d = 0; d < DirectionCount; ++d) reach(s, exitOf(game.scenes[s], d));
         forEachExitEffect(
-            [&](int, const Action&, const Effect& effect) { reach(effect.kind - 1000, effect.a); });
+            [&](int, const Action&, const Effect& effect) { reach(exitEffectScene(effect), effect.a); });
     }
 }
 
@@ -109,26 +103,64 @@ void writeScenes(std::FILE* out) {
     }
 }
 
-void writeExits(std::FILE* out) {
+// The node an exit leads to: a scene's, or for a scene that is no place
+// of the game, a marked node of its own, declared the first time.
+void writeTarget(int32_t to, std::FILE* out) {
+    if (isPlace(to)) {
+        std::fprintf(out, "s%d", to);
+        return;
+    }
+    std::fprintf(out, "missing%u", static_cast<uint32_t>(to));
+}
+
+template <typename Visit>
+void forEachExit(Visit visit) {
     for (int s = 1; s < inUse(game.sceneCount, MaxScenes); ++s)
         for (int d = 0; d < DirectionCount; ++d) {
             int32_t to = exitOf(game.scenes[s], d);
-            if (!isPlace(to)) continue;
-            std::fprintf(out, "  s%d -> s%d [label=\"%s\"%s];\n", s, to, DirectionNames[d],
-                         changedByEffects(s, d) ? ", style=dashed" : "");
+            if (to != -1) visit(s, d, to);
         }
+}
+
+// The marked nodes of the scenes that exits lead to and that are no place,
+// each once.
+void writeMissingScenes(std::FILE* out) {
+    int32_t written[MaxScenes * DirectionCount + MaxScenes * MaxActions];
+    int count = 0;
+    auto declare = [&](int32_t to) {
+        if (to == -1 || isPlace(to)) return;
+        for (int k = 0; k < count; ++k)
+            if (written[k] == to) return;
+        if (count < static_cast<int>(sizeof written / sizeof written[0])) written[count++] = to;
+        std::fputs("  ", out);
+        writeTarget(to, out);
+        std::fprintf(out, " [label=\"%d: нет такого места\", style=\"dashed,bold\", color=red];\n",
+                     to);
+    };
+    forEachExit([&](int, int, int32_t to) { declare(to); });
+    forEachExitEffect([&](int, const Action&, const Effect& effect) { declare(effect.a); });
+}
+
+void writeExits(std::FILE* out) {
+    forEachExit([&](int s, int d, int32_t to) {
+        std::fprintf(out, "  s%d -> ", s);
+        writeTarget(to, out);
+        std::fprintf(out, " [label=\"%s\"%s];\n", Directions[d].nameUtf8,
+                     changedByEffects(s, d) ? ", style=dashed" : "");
+    });
 }
 
 // One dashed edge per exit an action opens; one dotted edge back to the
 // scene itself for an exit an action closes.
 void writeExitEffects(std::FILE* out) {
     forEachExitEffect([&](int, const Action& action, const Effect& effect) {
-        int32_t from = effect.kind - 1000;
+        int32_t from = exitEffectScene(effect);
         if (!isPlace(from) || effect.b < 0 || effect.b >= DirectionCount) return;
-        bool opens = isPlace(effect.a);
-        if (!opens && effect.a != -1) return;
-        std::fprintf(out, "  s%d -> s%d [style=dashed, label=\"%s%s: ", from,
-                     opens ? effect.a : from, DirectionNames[effect.b], opens ? "" : " закрывает");
+        bool opens = effect.a != -1;
+        std::fprintf(out, "  s%d -> ", from);
+        writeTarget(opens ? effect.a : from, out);
+        std::fprintf(out, " [style=dashed, label=\"%s%s: ", Directions[effect.b].nameUtf8,
+                     opens ? "" : " закрывает");
         writeActionName(action, out);
         std::fputs("\"];\n", out);
     });
@@ -136,12 +168,13 @@ void writeExitEffects(std::FILE* out) {
 
 }  // namespace
 
-MapResult printMap(std::FILE* out) {
-    resetGameState();
-    loadVerbs();
-    if (loadScenes() == SceneFileMissing) return MapUnreadable;
+MapResult printMap(std::FILE* out, std::FILE* errors, const char* displayDir) {
+    LoadResult loaded = loadForTool(displayDir, errors);
+    if (loaded == LoadedNothing) return MapUnreadable;
+    if (loaded == LoadedInPart) return MapIncomplete;
     std::fputs("digraph world {\n  node [shape=box];\n", out);
     writeScenes(out);
+    writeMissingScenes(out);
     writeExits(out);
     writeExitEffects(out);
     std::fputs("}\n", out);

@@ -4,50 +4,13 @@
 
 #include "interp/printers.h"
 #include "interp/tables.h"
+#include "world/directions.h"
+#include "world/effect_kind.h"
 
 namespace {
 
-// What an effect triple does, decided once from its kind (and, for -1, its b).
-enum class EffectCase {
-    EndOfList,
-    SetExit,         // kind 1000 and up: exit b of scene kind - 1000 leads to a
-    SetActionState,  // kind 1 to 999: action num kind of scene a gets state b
-    EndGame,         // kind -1 with b -1
-    SetSceneState,   // kind -1000: scene a gets state b
-    SetObjectState,  // other negatives -n: object n of scene a gets state b
-};
-
-constexpr int SetExitBase = 1000;
-constexpr int SceneStateKind = -1000;
-constexpr int EndGameKind = -1;
-
-EffectCase classify(const Effect& effect) {
-    if (effect.kind == 0) return EffectCase::EndOfList;
-    if (effect.kind >= SetExitBase) return EffectCase::SetExit;
-    if (effect.kind > 0) return EffectCase::SetActionState;
-    if (effect.kind == EndGameKind && effect.b == -1) return EffectCase::EndGame;
-    if (effect.kind == SceneStateKind) return EffectCase::SetSceneState;
-    return EffectCase::SetObjectState;
-}
-
-// Exit number 0 to 3 of the scene (east, west, north, south); null otherwise.
-int32_t* exitField(Scene& scene, int number) {
-    switch (number) {
-        case 0:
-            return &scene.exitEast;
-        case 1:
-            return &scene.exitWest;
-        case 2:
-            return &scene.exitNorth;
-        case 3:
-            return &scene.exitSouth;
-        default:
-            return nullptr;
-    }
-}
-
 void setExit(const Effect& effect) {
-    Scene* scene = loadedScene(effect.kind - SetExitBase);
+    Scene* scene = loadedScene(exitEffectScene(effect));
     int32_t* exit = scene == nullptr ? nullptr : exitField(*scene, effect.b);
     if (exit != nullptr) *exit = effect.a;
 }
@@ -73,21 +36,21 @@ void setObjectState(const Effect& effect) {
 // Applies the effects in list order; GameOver as soon as one ends the game.
 ActionResult applyEffects(const Action& action) {
     for (const Effect& effect : action.effects) {
-        switch (classify(effect)) {
-            case EffectCase::EndOfList:
+        switch (classifyEffect(effect)) {
+            case EffectKind::EndOfList:
                 return Performed;
-            case EffectCase::SetExit:
+            case EffectKind::SetExit:
                 setExit(effect);
                 break;
-            case EffectCase::SetActionState:
+            case EffectKind::SetActionState:
                 setActionState(effect);
                 break;
-            case EffectCase::EndGame:
+            case EffectKind::EndGame:
                 return GameOver;
-            case EffectCase::SetSceneState:
+            case EffectKind::SetSceneState:
                 setSceneState(effect);
                 break;
-            case EffectCase::SetObjectState:
+            case EffectKind::SetObjectState:
                 setObjectState(effect);
                 break;
         }

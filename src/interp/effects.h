@@ -1,7 +1,8 @@
 // Conditions and effects: what an action needs and what it changes.
 #pragma once
 
-#include "interp/engine.h"
+#include "interp/action_result.h"
+#include "world/world.h"
 
 // The last position of scene `sceneIndex`'s actions with that num; 0 when none.
 int findActionByNum(int sceneIndex, int num);

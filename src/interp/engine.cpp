@@ -3,8 +3,6 @@
 #include <cstring>
 
 #include "interp/effects.h"
-#include "interp/interpreter.h"
-#include "interp/printers.h"
 #include "interp/tables.h"
 #include "world/cp866.h"
 
@@ -123,6 +121,11 @@ ActionResult collectFallback(const Scene& scene, const InputWords& input, Fallba
 }
 
 }  // namespace
+
+bool isAbbreviationOf(const char* typed, const char* word) {
+    std::size_t length = std::strlen(typed);
+    return std::strncmp(word, typed, length > 3 ? length : 3) == 0;
+}
 
 ActionResult tryActions(Scene& scene, const InputWords& input, FallbackLines& fallback) {
     fallback.count = 0;

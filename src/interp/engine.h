@@ -1,17 +1,13 @@
 // The action engine: finds the action of a scene that fits a typed command.
 #pragma once
 
+#include "interp/action_result.h"
 #include "interp/game_output.h"
 #include "world/world.h"
 
-enum ActionResult : int {
-    GameOver = -1,
-    NoMatch = 0,
-    Performed = 1,
-    ConditionsUnmet = 2,
-    AlreadyDone = 3,
-    CannotDo = 4,  // no action fitted, but the command names objects of the scene
-};
+// True when the typed word equals `word`, or is at least three bytes long and
+// `word` begins with it: how every typed word is matched.
+bool isAbbreviationOf(const char* typed, const char* word);
 
 constexpr int FallbackSize = 255;
 

@@ -8,6 +8,7 @@
 #include "interp/tables.h"
 #include "world/config.h"
 #include "world/cp866.h"
+#include "world/directions.h"
 #include "world/saved_game.h"
 
 namespace {
@@ -177,20 +178,14 @@ int exitTarget(int exit) {
 // Moves through the first exit of the current scene that word 2 names.
 int goDirection(const InputWords& input) {
     const Scene* here = loadedScene(game.currentScene);
-    const struct {
-        const char* name;
-        int exit;
-    } directions[] = {{"восток"_cp, here ? here->exitEast : -1},
-                      {"запад"_cp, here ? here->exitWest : -1},
-                      {"север"_cp, here ? here->exitNorth : -1},
-                      {"юг"_cp, here ? here->exitSouth : -1}};
-    for (const auto& direction : directions) {
-        if (!isAbbreviationOf(input.words[2], direction.name)) continue;
-        if (exitTarget(direction.exit) < 0) continue;
-        game.currentScene = direction.exit;
+    for (int d = 0; d < DirectionCount && here != nullptr; ++d) {
+        int exit = exitOf(*here, d);
+        if (!isAbbreviationOf(input.words[2], Directions[d].name)) continue;
+        if (exitTarget(exit) < 0) continue;
+        game.currentScene = exit;
         char line[MoveLineSize] = {};
         appendCut(line, MoveLineSize, "Вы успешно перешли на локацию "_cp);
-        appendCut(line, MoveLineSize, game.scenes[direction.exit].name);
+        appendCut(line, MoveLineSize, game.scenes[exit].name);
         sayLine(LineKind::Move, line);
         return 1;
     }
@@ -254,11 +249,6 @@ int runActionEngine(const InputWords& input) {
 }
 
 }  // namespace
-
-bool isAbbreviationOf(const char* typed, const char* word) {
-    std::size_t length = std::strlen(typed);
-    return std::strncmp(word, typed, length > 3 ? length : 3) == 0;
-}
 
 int interpretCommand(InputWords& input) {
     const char* verb = input.words[0];

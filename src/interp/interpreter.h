@@ -3,10 +3,6 @@
 
 #include "interp/game_output.h"
 
-// True when the typed word equals `word`, or is at least three bytes long and
-// `word` begins with it.
-bool isAbbreviationOf(const char* typed, const char* word);
-
 // Carries out one command line; returns 0 when the game must end, 1 otherwise.
 int interpretCommand(InputWords& input);
 

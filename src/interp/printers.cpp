@@ -5,6 +5,7 @@
 
 #include "interp/tables.h"
 #include "world/cp866.h"
+#include "world/directions.h"
 
 namespace {
 
@@ -12,15 +13,13 @@ constexpr int ExitsLineSize = 80;
 
 // "Вы видите выходы к: ", the open directions and a full stop.
 void composeExitsLine(const Scene& scene, char* line) {
-    const int32_t exits[] = {scene.exitEast, scene.exitWest, scene.exitNorth, scene.exitSouth};
-    const char* names[] = {"востоку"_cp, "западу"_cp, "северу"_cp, "югу"_cp};
     line[0] = '\0';
     appendCut(line, ExitsLineSize, "Вы видите выходы к: "_cp);
     bool first = true;
-    for (int k = 0; k < 4; ++k) {
-        if (exits[k] == -1) continue;
+    for (int d = 0; d < DirectionCount; ++d) {
+        if (exitOf(scene, d) == -1) continue;
         if (!first) appendCut(line, ExitsLineSize, ", ");
-        appendCut(line, ExitsLineSize, names[k]);
+        appendCut(line, ExitsLineSize, Directions[d].towards);
         first = false;
     }
     appendCut(line, ExitsLineSize, ".");

@@ -140,8 +140,9 @@ int playInJson() {
 // The author's tools: they read the game's files and write UTF-8 on standard
 // output; a folder that cannot be read is a usage error.
 int runTool(const Options& options) {
-    if (options.task == Task::Map) return printMap(stdout) == MapWritten ? NormalExit : BadUsage;
-    return checkGame(options.gameDir == nullptr ? "" : options.gameDir, stdout);
+    const char* shownDir = options.gameDir == nullptr ? "" : options.gameDir;
+    if (options.task == Task::Map) return printMap(stdout, stderr, shownDir);
+    return checkGame(shownDir, stdout);
 }
 
 // Enters the game folder named on the command line; false, with one line on

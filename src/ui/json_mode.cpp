@@ -69,29 +69,43 @@ std::string unmarked(const char* text) {
     return utf8Of(plain.text, plain.length);
 }
 
-// Writes the object, of type `type` in the current turn, then `members`.
-void send(const char* type, const json& members = json::object()) {
-    json object = {{"type", type}, {"turn", session.turn}};
-    object.update(members);
+// A new object of type `type` in the current turn; the members set after
+// these two follow them in that order.
+json objectOf(const char* type) {
+    json object(json::value_t::object);
+    object["type"] = type;
+    object["turn"] = session.turn;
+    return object;
+}
+
+void send(const json& object) {
     std::string line = object.dump(-1, ' ', false, json::error_handler_t::replace);
+    line += '\n';
     std::fwrite(line.data(), 1, line.size(), session.output);
-    std::fputc('\n', session.output);
+}
+
+// An object of type `type` with one member more.
+void send(const char* type, const char* name, json value) {
+    json object = objectOf(type);
+    object[name] = std::move(value);
+    send(object);
 }
 
 void sendError(const char* message) {
-    send("error", {{"message", message}});
+    send("error", "message", message);
 }
 
 void sendLine(const GameLine& line) {
     static PlainLine plain;
     plainTextOf(line, plain);
     trimEnd(plain);
-    json highlights = json::array();
+    json object = objectOf("line");
+    object["kind"] = KindNames[static_cast<int>(line.kind)];
+    object["text"] = utf8Of(plain.text, plain.length);
+    json& highlights = object["highlights"] = json::array();
     for (int k = 0; k < plain.highlightCount; ++k)
         highlights.push_back({plain.highlights[k].start, plain.highlights[k].end});
-    send("line", {{"kind", KindNames[static_cast<int>(line.kind)]},
-          {"text", utf8Of(plain.text, plain.length)},
-                  {"highlights", highlights}});
+    send(object);
 }
 
 void sendHeldEcho() {
@@ -103,7 +117,7 @@ void sendHeldEcho() {
 // The game has ended with `status`: says so and leaves.
 [[noreturn]] void endWith(int status) {
     sendHeldEcho();
-    send("end", {{"status", status}});
+    send("end", "status", status);
     std::fflush(session.output);
     std::exit(status);
 }
@@ -164,9 +178,9 @@ bool takeAnswer(const json& object) {
 bool readJsonLine(char* line, int& length, bool& tooLong) {
     length = 0;
     tooLong = false;
-    int c = std::getc(session.input);
+    int c = getc_unlocked(session.input);
     if (c == EOF) return false;
-    for (; c != EOF && c != '\n'; c = std::getc(session.input)) {
+    for (; c != EOF && c != '\n'; c = getc_unlocked(session.input)) {
         if (length == MaxJsonLine) {
             tooLong = true;
             continue;
@@ -179,7 +193,7 @@ bool readJsonLine(char* line, int& length, bool& tooLong) {
 // Reads lines until one brings what the game waits for; every other line is
 // answered with an error. The end of the input ends the game.
 void waitFor(JsonWait awaited) {
-    send("wait", {{"for", nameOf(awaited)}});
+    send("wait", "for", nameOf(awaited));
     std::fflush(session.output);
     static char line[MaxJsonLine];
     for (;;) {
@@ -213,7 +227,7 @@ void dropEcho() {
 
 bool askInJson(const char* question) {
     sendHeldEcho();
-    send("question", {{"text", utf8Of(question, static_cast<int>(std::strlen(question)))}});
+    send("question", "text", utf8Of(question, static_cast<int>(std::strlen(question))));
     waitFor(JsonWait::Answer);
     return session.yes;
 }
@@ -226,14 +240,17 @@ void readCommandInJson(InputWords& input) {
 }
 
 void showHeadingInJson(const char* title, const char* subtitle) {
-    send("heading", {{"title", unmarked(title)}, {"subtitle", unmarked(subtitle)}});
+    json object = objectOf("heading");
+    object["title"] = unmarked(title);
+    object["subtitle"] = unmarked(subtitle);
+    send(object);
 }
 
 void sayGoodbyeInJson(const char* farewell) {
     sendHeldEcho();
-    send("farewell", {{"text", utf8Of(farewell, static_cast<int>(std::strlen(farewell)))}});
+    send("farewell", "text", utf8Of(farewell, static_cast<int>(std::strlen(farewell))));
     waitFor(JsonWait::Key);
-    send("end", {{"status", 0}});
+    send("end", "status", 0);
     std::fflush(session.output);
 }
 

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int LineSize = 1024;  // a typed line; the rest of a longer one is dropped
-constexpr int LineWidth = AreaColumns;  // a printed line breaks at a space before this column
+constexpr int LineWidth = ScreenWidth;  // a printed line breaks at a space before this column
 constexpr int TextColumn = 2;           // descriptions and action texts start indented
 
 // The line mode's state.

@@ -8,10 +8,11 @@
 
 #include <cstdint>
 
-// The game area: the least a terminal must have. Every row of the game's
-// output is this many columns wide.
+#include "world/world.h"
+
+// The game area: the least a terminal must have.
 constexpr int AreaRows = 25;
-constexpr int AreaColumns = 80;
+constexpr int AreaColumns = ScreenWidth;
 
 // The windows of the game area. Outside casual mode the output window is the
 // outer window itself (see shareWindow).

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+constexpr const char* ConfigFileName = "mwk.cfg";
 constexpr int DefaultReplySize = 200;
 
 // The three colour pairs of the game.
@@ -18,6 +19,14 @@ constexpr int PairCount = 3;
 struct PairColours {
     int32_t foreground[3];
     int32_t background[3];
+};
+
+// The groups of mwk.cfg after the colours, as its reader numbers them for a
+// listener (the colour groups are pairs 1 to 3).
+enum ConfigGroup : int32_t {
+    WrapGroup = 4,
+    ReplyGroup = 5,
+    ModeGroup = 6,
 };
 
 struct Settings {

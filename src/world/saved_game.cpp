@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "world/directions.h"
 #include "world/save_folder.h"
 #include "world/scene_file.h"
 #include "world/tokens.h"
@@ -38,10 +39,8 @@ void putSpacedLine(SaveWriter& writer, const int32_t* values, int32_t count) {
 }
 
 void putScene(SaveWriter& writer, const Scene& scene, bool carried) {
-    putNumber(writer, scene.exitEast, " ");
-    putNumber(writer, scene.exitWest, " ");
-    putNumber(writer, scene.exitNorth, " ");
-    putNumber(writer, scene.exitSouth, "\n");
+    for (int d = 0; d < DirectionCount; ++d)
+        putNumber(writer, exitOf(scene, d), d + 1 < DirectionCount ? " " : "\n");
     putNumber(writer, scene.state, "\n");
     int32_t actions = inUse(scene.actionCount, MaxActions);
     for (int32_t k = 0; k < actions; ++k) putNumber(writer, scene.actions[k].state, " ");
@@ -72,7 +71,7 @@ void putGame(SaveWriter& writer) {
 // ---- Loading ----
 
 struct SavedScene {
-    int32_t exits[4];  // east, west, north, south
+    int32_t exits[DirectionCount];  // in the order of the directions
     int32_t state;
     int32_t actionStates[MaxActions];
     int32_t objectStates[MaxObjects];
@@ -175,10 +174,7 @@ void rebuildCarried() {
 void applyScene(int32_t index) {
     Scene& scene = game.scenes[index];
     const SavedScene& saved = staged.scenes[index];
-    scene.exitEast = saved.exits[0];
-    scene.exitWest = saved.exits[1];
-    scene.exitNorth = saved.exits[2];
-    scene.exitSouth = saved.exits[3];
+    for (int d = 0; d < DirectionCount; ++d) *exitField(scene, d) = saved.exits[d];
     scene.state = saved.state;
     for (int32_t k = 0; k < inUse(scene.actionCount, MaxActions); ++k)
         scene.actions[k].state = saved.actionStates[k];

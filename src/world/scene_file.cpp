@@ -15,62 +15,108 @@ void copyText(char* out, int capacity, const char* text) {
     out[length] = '\0';
 }
 
+// The three fields of a condition or an effect.
+struct TripleFields {
+    ReadField kind, a, b;
+};
+constexpr TripleFields ConditionFields{ReadField::ConditionKind, ReadField::ConditionScene,
+                                       ReadField::ConditionState};
+constexpr TripleFields EffectFields{ReadField::EffectKind, ReadField::EffectA, ReadField::EffectB};
+
+// Tells a listener that the entry whose first field stands at `at` is past
+// the table.
+void noteDropped(TokenReader& reader, ReadField first, TextPosition at, int32_t capacity) {
+    reader.field = first;
+    noteRead(reader, ReadNoteKind::Drop, at, 0, capacity);
+}
+
 // Reads triples into `list` until one whose kind is 0, which is stored too;
 // triples beyond the table overwrite its last entry.
 template <typename Entry, int Capacity>
-bool readTriples(TokenReader& reader, Entry (&list)[Capacity]) {
+bool readTriples(TokenReader& reader, const TripleFields& fields, Entry (&list)[Capacity]) {
     for (int k = 0;; k = std::min(k + 1, Capacity - 1)) {
         Entry& entry = list[k];
-        if (!readNumber(reader, entry.kind) || !readNumber(reader, entry.a) ||
-            !readNumber(reader, entry.b))
+        reader.entry = k;
+        if (!readNumberField(reader, fields.kind, entry.kind)) return false;
+        TextPosition at = reader.tokenStart;
+        if (!readNumberField(reader, fields.a, entry.a) ||
+            !readNumberField(reader, fields.b, entry.b))
             return false;
         if (entry.kind == 0) return true;
+        if (k == Capacity - 1) noteDropped(reader, fields.kind, at, Capacity - 1);
     }
 }
 
 // Reads inventory-change pairs until one whose key is 0, stored too.
 bool readItemChanges(TokenReader& reader, Action& action) {
     for (int k = 0;; k = std::min(k + 1, MaxItemChanges - 1)) {
-        if (!readNumber(reader, action.itemIds[k]) || !readNumber(reader, action.itemScenes[k]))
-            return false;
+        reader.entry = k;
+        if (!readNumberField(reader, ReadField::ItemId, action.itemIds[k])) return false;
+        TextPosition at = reader.tokenStart;
+        if (!readNumberField(reader, ReadField::ItemScene, action.itemScenes[k])) return false;
         if (action.itemIds[k] == 0) return true;
+        if (k == MaxItemChanges - 1) noteDropped(reader, ReadField::ItemId, at, MaxItemChanges - 1);
     }
 }
 
-// Reads one action; `verbNumber` is its verb number.
-bool readAction(TokenReader& reader, Action& action, int32_t& verbNumber) {
-    if (!readNumber(reader, verbNumber)) return false;
+// Reads the object fields of an action whose verb number was read.
+bool readActionHead(TokenReader& reader, Action& action, int32_t verbNumber) {
     const Verb* verb = verbNumbered(verbNumber);
     bool twoObjects = verb != nullptr && verb->objectCount == 2;
     copyText(action.verbName, ActionVerbNameSize, verb != nullptr ? verb->name : "");
     action.what2 = 0;
-    if (!readNumber(reader, action.patternLength) || !readNumber(reader, action.what) ||
-        (twoObjects && !readNumber(reader, action.what2)) || !readNumber(reader, action.where))
-        return false;
+    return readNumberField(reader, ReadField::PatternLength, action.patternLength) &&
+           readNumberField(reader, ReadField::What, action.what) &&
+           (!twoObjects || readNumberField(reader, ReadField::What2, action.what2)) &&
+           readNumberField(reader, ReadField::Where, action.where);
+}
+
+// Reads one action; `verbNumber` is its verb number, `verbAt` where it stands.
+bool readAction(TokenReader& reader, Action& action, int32_t& verbNumber, TextPosition& verbAt) {
+    reader.entry = 0;
+    if (!readNumberField(reader, ReadField::ActionVerb, verbNumber)) return false;
+    verbAt = reader.tokenStart;
+    if (!readActionHead(reader, action, verbNumber)) return false;
     // Each list comes after a separator.
-    if (!skipToken(reader) || !readTriples(reader, action.conditions)) return false;
-    if (!skipToken(reader) || !readTriples(reader, action.effects)) return false;
-    if (!skipToken(reader) || !readItemChanges(reader, action)) return false;
-    return readNumber(reader, action.state) && readNumber(reader, action.score) &&
-           readNumber(reader, action.num) && readTextRun(reader, action.text, ActionTextSize);
+    if (!skipField(reader, ReadField::ListSeparator) ||
+        !readTriples(reader, ConditionFields, action.conditions))
+        return false;
+    if (!skipField(reader, ReadField::ListSeparator) ||
+        !readTriples(reader, EffectFields, action.effects))
+        return false;
+    if (!skipField(reader, ReadField::ListSeparator) || !readItemChanges(reader, action))
+        return false;
+    return readNumberField(reader, ReadField::ActionState, action.state) &&
+           readNumberField(reader, ReadField::Score, action.score) &&
+           readNumberField(reader, ReadField::ActionNum, action.num) &&
+           readTextField(reader, ReadField::ActionText, action.text, ActionTextSize);
 }
 
 // Reads actions up to the one whose verb number is 0, counting it too.
 bool readActions(TokenReader& reader, Scene& scene) {
     for (int k = 0;; k = std::min(k + 1, MaxActions - 1)) {
         int32_t verbNumber;
-        if (!readAction(reader, scene.actions[k], verbNumber)) return false;
+        TextPosition verbAt;
+        reader.item = k;
+        if (!readAction(reader, scene.actions[k], verbNumber, verbAt)) return false;
         scene.actionCount = k + 1;
         if (verbNumber == 0) return true;
+        if (k == MaxActions - 1) noteDropped(reader, ReadField::ActionVerb, verbAt, MaxActions - 1);
     }
 }
 
-bool readObject(TokenReader& reader, SceneObject& object) {
+// Reads one object; `idAt` receives where its id stands.
+bool readObject(TokenReader& reader, SceneObject& object, TextPosition& idAt) {
     object.state = 0;
-    if (!readNumber(reader, object.id)) return false;
-    for (char* form : object.nameForms)
-        if (!readToken(reader, form, NameFormSize)) return false;
-    return readTextRun(reader, object.description, ObjectDescriptionSize);
+    reader.entry = 0;
+    if (!readNumberField(reader, ReadField::ObjectId, object.id)) return false;
+    idAt = reader.tokenStart;
+    for (char* form : object.nameForms) {
+        if (!readTokenField(reader, ReadField::NameForm, form, NameFormSize)) return false;
+        ++reader.entry;
+    }
+    return readTextField(reader, ReadField::ObjectDescription, object.description,
+                         ObjectDescriptionSize);
 }
 
 // Reads objects up to the one whose id is 0, which takes the next record but
@@ -78,14 +124,35 @@ bool readObject(TokenReader& reader, SceneObject& object) {
 bool readObjects(TokenReader& reader, Scene& scene) {
     for (int k = 0;;) {
         SceneObject& object = scene.objects[k];
-        if (!readObject(reader, object)) return false;
+        TextPosition idAt;
+        reader.item = k;
+        if (!readObject(reader, object, idAt)) return false;
         if (object.id == 0) return true;
-        if (k == MaxObjects - 1) continue;  // no room: read and dropped
+        if (k == MaxObjects - 1) {  // no room: read and dropped
+            noteDropped(reader, ReadField::ObjectId, idAt, MaxObjects - 1);
+            continue;
+        }
         scene.objnum = ++k;
         Inventory& inventory = game.inventory;
         if (scene.index == 0 && inventory.count < MaxItems)
             inventory.items[inventory.count++] = object.id;
     }
+}
+
+bool readExits(TokenReader& reader, Scene& scene) {
+    return readNumberField(reader, ReadField::ExitEast, scene.exitEast) &&
+           readNumberField(reader, ReadField::ExitWest, scene.exitWest) &&
+           readNumberField(reader, ReadField::ExitNorth, scene.exitNorth) &&
+           readNumberField(reader, ReadField::ExitSouth, scene.exitSouth);
+}
+
+// After a scene read whole: true when the next token is "&".
+bool nextSceneFollows(TokenReader& reader) {
+    char next[TokenSize];
+    if (!readToken(reader, next, TokenSize)) return false;
+    if (reader.afterAmpersand) return true;
+    noteUnreadRest(reader, next);
+    return false;
 }
 
 }  // namespace
@@ -102,13 +169,14 @@ SceneReadResult readSceneFrom(TokenReader& reader, Scene& scene) {
     scene.state = 0;
     scene.objnum = 0;
     scene.actionCount = 0;
-    bool whole = readTextRun(reader, scene.name, SceneNameSize) &&
-                 readTextRun(reader, scene.description, SceneDescriptionSize) &&
-                 readNumber(reader, scene.exitEast) && readNumber(reader, scene.exitWest) &&
-                 readNumber(reader, scene.exitNorth) && readNumber(reader, scene.exitSouth) &&
-                 readObjects(reader, scene) && readActions(reader, scene);
-    if (whole && skipToken(reader) && reader.afterAmpersand) return MoreScenes;
-    return LastScene;
+    reader.record = scene.index;
+    reader.item = reader.entry = 0;
+    bool whole = readTextField(reader, ReadField::SceneName, scene.name, SceneNameSize) &&
+                 readTextField(reader, ReadField::SceneDescription, scene.description,
+                               SceneDescriptionSize) &&
+                 readExits(reader, scene) && readObjects(reader, scene) &&
+                 readActions(reader, scene);
+    return whole && nextSceneFollows(reader) ? MoreScenes : LastScene;
 }
 
 SceneReadResult readScene(Scene& scene) {
@@ -127,6 +195,7 @@ SceneReadResult loadScenes() {
         if (index == 0 && result != SceneFileMissing) keepStartingObjects();
         ++index;
     } while (result == MoreScenes && index < MaxScenes);
+    if (result == MoreScenes) noteRecordPast(sceneFile, ReadField::SceneName, index, MaxScenes);
     game.sceneCount = index;
     closeTokens(sceneFile);
     return result;

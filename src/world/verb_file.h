@@ -4,6 +4,8 @@
 #include "world/tokens.h"
 #include "world/world.h"
 
+constexpr const char* VerbFileName = "verbs.dat";
+
 enum VerbReadResult : int {
     NoVerbRead = 0,  // no file, no verb at that position, or the verb ended the file
     VerbRead = 1,    // the verb was read and the file goes on

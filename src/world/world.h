@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+// The columns of a row of the game's screen: the full screen's rows, the line
+// mode's lines, and the longest title or reply that fits one.
+constexpr int ScreenWidth = 80;
+
 constexpr int MaxScenes = 50;
 constexpr int MaxObjects = 100;  // the closing object of a list takes one record
 constexpr int MaxActions = 100;  // the closing action included

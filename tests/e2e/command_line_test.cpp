@@ -66,7 +66,8 @@ TEST(CommandLine, HelpShowsTheUsageAndEveryOptionOnStandardOutput) {
         EXPECT_EQ(result.errors, "");
         EXPECT_EQ(linesOf(result.output).at(0), UsageLine);
         for (const char* option :
-             {"--plain", "--russian-layout", "--check", "--map", "-h, --help", "-V, --version"})
+             {"--plain", "--json", "--russian-layout", "--check", "--map", "-h, --help",
+              "-V, --version"})
             EXPECT_NE(result.output.find(option), std::string::npos) << option;
         EXPECT_EQ(result.output.find("Маленький мир"), std::string::npos);  // no game played
     }
@@ -99,6 +100,7 @@ TEST(CommandLine, UnknownOptionOrTwoFoldersIsAUsageErrorWithStatusTwo) {
         {{"--plain=yes", "game"}, "--plain"},
         {{"game", "empty"}, "more than one"},
         {{"--plain", "game", "game"}, "more than one"},
+        {{"--plain", "--json", "game"}, "--json"},
     };
     Folders folders;
     for (const Case& test : cases) {
@@ -117,7 +119,7 @@ TEST(CommandLine, UnknownOptionOrTwoFoldersIsAUsageErrorWithStatusTwo) {
 TEST(CommandLine, GameFolderThatIsNoGameIsNamedOnOneLineWithStatusTwo) {
     Folders folders;
     for (const char* folder : {"missing", "a-file", "empty"}) {
-        for (const char* task : {"", "--plain", "--check", "--map"}) {
+        for (const char* task : {"", "--plain", "--json", "--check", "--map"}) {
             std::vector<std::string> arguments = {folder};
             if (*task != '\0') arguments.insert(arguments.begin(), task);
             PipedResult result = folders.run(arguments, "dpznm\n");

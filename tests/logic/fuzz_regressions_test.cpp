@@ -130,7 +130,7 @@ TEST(FuzzRegressions, CheckedAndMappedGames) {
         dir.writeBytes("mwk.cfg", bytesOf(scenes.after));
         std::FILE* out = std::tmpfile();
         checkGame("", out);
-        printMap(out);
+        printMap(out, out);
         std::fclose(out);
     });
 }

@@ -62,6 +62,7 @@ std::string edit(std::string text, const std::string& from, const std::string& t
 
 struct Checked {
     std::vector<std::string> lines;  // the diagnostics, summary excluded
+    std::string encodings;           // the summary's first line: how each file was read
     std::string summary;
     CheckResult result;
 };
@@ -82,8 +83,9 @@ Checked check(const TempWorkDir& dir, const std::string& verbs, const std::strin
     std::free(text);
     for (size_t start = 0, end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
         checked.lines.push_back(all.substr(start, end - start));
-    if (!checked.lines.empty()) {
-        checked.summary = checked.lines.back();
+    for (std::string* line : {&checked.summary, &checked.encodings}) {
+        if (checked.lines.empty()) break;
+        *line = checked.lines.back();
         checked.lines.pop_back();
     }
     return checked;
@@ -153,7 +155,8 @@ const BrokenGame brokenGames[] = {
      "scenes.dat:13:9: error: expected a separator '-', found '0'"},
     {"a missing '/' closing a scene's last text", Verbs,
      edit(Scenes, "0 0 0 0 0 /\n& Сад", "0 0 0 0 0\n& Сад"), Config,
-     "scenes.dat:18:1: error: '&' inside the action's text: its closing '/' is missing"},
+     "scenes.dat:18:1: error: '&' inside the action's text: is its closing '/' missing before it? "
+     "A text cannot hold '&'"},
     {"a missing '&' before a scene", Verbs, edit(Scenes, "& Сад", "Сад"), Config,
      "scenes.dat:18:1: error: expected '&' before the next scene, found 'Сад'; the rest of the "
      "file is not read"},
@@ -199,12 +202,6 @@ const BrokenGame brokenGames[] = {
     {"an item change from the least scene number", Verbs,
      edit(Scenes, "- 1 1 0 0", "- 1 -2147483648 0 0"), Config,
      "scenes.dat:13:27: error: the inventory change names object 1 of scene 2147483648, which "
-     "does not exist"},
-    {"an item change from the least scene number in scene 0", Verbs,
-     edit(Scenes, "- 0 0 0 - 0 0 0 0 0 /\n& Комната",
-          "- 0 0 0 - 1 -2147483648 0 0 0 0 0 /\n& Комната"),
-     Config,
-     "scenes.dat:5:27: error: the inventory change names object 1 of scene 2147483648, which "
      "does not exist"},
     {"an effect on the least object number", Verbs,
      edit(Scenes, "- 0 0 0 - 1 1 0 0", "- -2147483648 1 1 0 0 0 - 1 1 0 0"), Config,

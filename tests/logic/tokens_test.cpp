@@ -380,10 +380,12 @@ TEST_F(Tokens, AUtf8FileWithAnInvalidByteIsCp866) {
 TEST_F(Tokens, ACharacterCp866LacksBecomesAQuestionMarkAndIsNoted) {
     static std::vector<std::pair<TextPosition, char32_t>> noted;
     noted.clear();
+    setReadHook([](const ReadNote& note) {
+        if (note.kind == ReadNoteKind::Lacking)
+            noted.push_back({note.at, static_cast<char32_t>(note.value)});
+    });
     open("«Жук» —\nа…б ☺№\n");
-    reader.onLacking = [](TextPosition at, char32_t codePoint) {
-        noted.push_back({at, codePoint});
-    };
+    setReadHook(nullptr);
     EXPECT_EQ(allTokens(),
               (std::vector<std::string>{toCp866("?Жук?"), "?", toCp866("а?б"), "\x01\xFC"}));
     ASSERT_EQ(noted.size(), 4u);
@@ -406,7 +408,10 @@ TEST_F(Tokens, ACharacterAcrossTheReadBufferIsDecodedWhole) {
 
 // Positions: every token knows where it began in the author's file.
 
-TEST_F(Tokens, EachTokenKnowsItsLineAndColumn) {
+void listenToNothing(const ReadNote&) {}
+
+TEST_F(Tokens, EachTokenKnowsItsLineAndColumnWhenSomeoneListens) {
+    setReadHook(listenToNothing);
     open("ab  сцена\n\n\t12x / \r\nжук");
     struct Expected {
         const char* text;
@@ -414,6 +419,7 @@ TEST_F(Tokens, EachTokenKnowsItsLineAndColumn) {
     };
     const Expected expected[] = {
         {"ab", {1, 1}}, {"сцена", {1, 5}}, {"x", {3, 4}}, {"/", {3, 6}}, {"жук", {4, 1}}};
+    setReadHook(nullptr);
     EXPECT_EQ(token(), "ab");
     EXPECT_EQ(reader.tokenStart.column, 1);
     EXPECT_EQ(token(), toCp866("сцена"));
@@ -428,7 +434,9 @@ TEST_F(Tokens, EachTokenKnowsItsLineAndColumn) {
 }
 
 TEST_F(Tokens, ColumnsCountBytesOfACp866File) {
+    setReadHook(listenToNothing);
     openUtf8("раб жук");
+    setReadHook(nullptr);
     EXPECT_FALSE(reader.utf8);
     token();
     token();

@@ -82,9 +82,49 @@ TEST_F(WorldMap, ScenesNothingLeadsToAreMarkedAndQuotesEscaped) {
     EXPECT_NE(all.find("  s3 [label=\"3: Чулан\\n(недостижима)\""), std::string::npos) << all;
 }
 
+TEST_F(WorldMap, AnExitToAMissingSceneLeadsToAMarkedNode) {
+    dir.write("verbs.dat", "& идти 2 1 3 3 - на #\n& открыть 1 1 3 3 - #\n");
+    dir.write("scenes.dat",
+              "& Игра / Проба. / -1 -1 -1 -1 0 x x x x / 0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"
+              "& Зал / Зал. / 9 -1 -1 -1 1 дверь дверью двери дверь Дверь. / 0 x x x x /\n"
+              "1 1 1 1 - 0 0 0 - 1001 9 2 0 0 0 - 0 0 0 5 1 Открыто. /\n"
+              "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n");
+    std::string all = map();
+    EXPECT_NE(all.find("  missing9 [label=\"9: нет такого места\", style=\"dashed,bold\", "
+                       "color=red];\n"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("  s1 -> missing9 [label=\"восток\"];\n"), std::string::npos) << all;
+    EXPECT_NE(all.find("  s1 -> missing9 [style=dashed, label=\"север: открыть дверь\"];\n"),
+              std::string::npos)
+        << all;
+    EXPECT_EQ(all.find("  missing9 [label", all.find("  missing9 [label") + 1), std::string::npos)
+        << "declared once:\n"
+        << all;
+}
+
+TEST_F(WorldMap, AGameReadInPartGivesItsErrorsAndNoMap) {
+    dir.write("verbs.dat", "& идти 2 1 3 3 - на #\n");
+    dir.write("scenes.dat",
+              "& Игра / Проба. / -1 -1 -1 -1 0 x x x x / 0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"
+              "& Зал / Зал. / -1 -1 O -1 0 x x x x /\n"
+              "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n");
+    char* text = nullptr;
+    size_t size = 0;
+    std::FILE* errors = open_memstream(&text, &size);
+    std::FILE* out = std::tmpfile();
+    EXPECT_EQ(printMap(out, errors, "games/x"), MapIncomplete);
+    EXPECT_EQ(std::ftell(out), 0L);
+    std::fclose(out);
+    std::fclose(errors);
+    EXPECT_EQ(std::string(text, size),
+              "games/x/scenes.dat:2:22: error: expected the exit north (a number), found 'O'\n");
+    std::free(text);
+}
+
 TEST_F(WorldMap, WithoutScenesThereIsNoMap) {
     std::FILE* out = std::tmpfile();
-    EXPECT_EQ(printMap(out), MapUnreadable);
+    EXPECT_EQ(printMap(out, out), MapUnreadable);
     std::fclose(out);
 }
 

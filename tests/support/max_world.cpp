@@ -17,15 +17,24 @@ struct Random {
     int below(int n) { return static_cast<int>(next() % static_cast<uint32_t>(n)); }
 };
 
+// The world being made checks clean: every reference holds.
+bool clean = false;
+
 // CP866 letters: А-Я, а-п, р-я.
 char letter(Random& random) {
     int k = random.below(64);
     return static_cast<char>(k < 48 ? 0x80 + k : 0xE0 + (k - 48));
 }
 
-void appendWord(std::string& out, int length, Random& random) {
+// CP866 small letters: а-п, р-я.
+char smallLetter(Random& random) {
+    int k = random.below(32);
+    return static_cast<char>(k < 16 ? 0xA0 + k : 0xE0 + (k - 16));
+}
+
+void appendWord(std::string& out, int length, Random& random, bool small = false) {
     char word[VerbNameSize];
-    for (int i = 0; i < length; ++i) word[i] = letter(random);
+    for (int i = 0; i < length; ++i) word[i] = small ? smallLetter(random) : letter(random);
     out.append(word, length);
 }
 
@@ -67,7 +76,8 @@ std::string verbsFile() {
     std::string out = "Глаголы игры\n"_cp;
     for (int verb = 0; verb < MaxVerbs - 1; ++verb) {
         out += "& ";
-        appendWord(out, VerbNameSize - 1, random);
+        // An action keeps 79 bytes of its verb's name: longer names fit no action.
+        appendWord(out, clean ? ActionVerbNameSize - 1 : VerbNameSize - 1, random);
         out += ' ';
         appendNumber(out, MaxSlots);
         appendNumber(out, objectCountOf(verb));
@@ -75,7 +85,10 @@ std::string verbsFile() {
         appendNumber(out, (verb + 1) % NameFormCount);
         out += "-\n";
         for (int slot = 0; slot < MaxSlots; ++slot) {
-            appendWord(out, SlotWordSize - 1, random);
+            if (clean && slot < objectCountOf(verb))
+                out += '#';
+            else
+                appendWord(out, SlotWordSize - 1, random);
             out += ' ';
         }
         out += '\n';
@@ -86,7 +99,7 @@ std::string verbsFile() {
 void appendObject(std::string& out, int id, Random& random) {
     appendNumber(out, id);
     for (int form = 0; form < NameFormCount; ++form) {
-        appendWord(out, NameFormSize - 1, random);
+        appendWord(out, NameFormSize - 1, random, clean);
         out += ' ';
     }
     appendRun(out, ObjectDescriptionSize, random);
@@ -100,6 +113,74 @@ void appendTriples(std::string& out, int capacity, Random& random) {
         appendNumber(out, random.below(MaxScenes));
         appendNumber(out, static_cast<int64_t>(random.below(200000)) - 100000);
     }
+}
+
+// The state every action of the clean world starts in, and that its
+// conditions ask for.
+int cleanState(int scene, int num) {
+    return (scene + num) % 4;
+}
+
+// A place of the clean world: scenes 1 to 49.
+int place(Random& random) {
+    return 1 + random.below(MaxScenes - 1);
+}
+
+// Triples whose references hold: conditions on actions in the state they
+// start in, effects of every kind but the end of the game.
+void appendCleanTriples(std::string& out, bool conditions, Random& random) {
+    for (int k = 0; k < MaxConditions - 1; ++k) {
+        int scene = random.below(MaxScenes);
+        int num = 1 + random.below(MaxActions - 1);
+        switch (conditions ? 0 : random.below(4)) {
+            case 0:
+                out += std::to_string(num) + ' ' + std::to_string(scene) + ' ' +
+                       std::to_string(cleanState(scene, num)) + ' ';
+                break;
+            case 1:
+                out += std::to_string(1000 + place(random)) + ' ' + std::to_string(place(random)) +
+                       ' ' + std::to_string(random.below(4)) + ' ';
+                break;
+            case 2:
+                out += std::to_string(-num) + ' ' + std::to_string(place(random)) + ' ' +
+                       std::to_string(random.below(3)) + ' ';
+                break;
+            default:
+                out +=
+                    "-1000 " + std::to_string(scene) + ' ' + std::to_string(random.below(3)) + ' ';
+        }
+    }
+    out += "0 0 0 ";
+}
+
+// An action of the clean world: its objects exist, it gives things that
+// exist, its number is its place in the scene.
+void appendCleanAction(std::string& out, int scene, int position, int verb, Random& random) {
+    bool closing = verb == 0;
+    appendNumber(out, verb);
+    appendNumber(out, closing ? 0 : MaxSlots);
+    appendNumber(out, closing ? 0 : 1 + random.below(MaxObjects - 1));
+    if (objectCountOf(verb) == 2) appendNumber(out, closing ? 0 : 1 + random.below(MaxObjects - 1));
+    int where = objectCountOf(verb) == 2 ? place(random) * 1000 + place(random) : place(random);
+    appendNumber(out, closing ? 0 : where);
+    out += "-\n";
+    if (closing) {
+        out += "0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";
+        return;
+    }
+    appendCleanTriples(out, true, random);
+    out += "\n-\n";
+    appendCleanTriples(out, false, random);
+    out += "\n-\n";
+    for (int k = 0; k < MaxItemChanges - 1; ++k) {
+        appendNumber(out, 1 + random.below(MaxObjects - 1));
+        appendNumber(out, place(random));
+    }
+    out += "0 0 ";
+    appendNumber(out, cleanState(scene, position + 1));
+    appendNumber(out, random.below(100));
+    appendNumber(out, position + 1);
+    appendRun(out, ActionTextSize, random);
 }
 
 void appendAction(std::string& out, int verb, Random& random) {
@@ -131,12 +212,23 @@ std::string scenesFile() {
         out += "& ";
         appendRun(out, SceneNameSize, random);
         appendRun(out, SceneDescriptionSize, random);
-        for (int exit = 0; exit < 4; ++exit) appendNumber(out, random.below(MaxScenes + 1) - 1);
+        for (int exit = 0; exit < 4; ++exit)
+            appendNumber(
+                out, clean ? (exit == 0 ? -1 : place(random)) : random.below(MaxScenes + 1) - 1);
         out += '\n';
         for (int id = 1; id < MaxObjects; ++id) appendObject(out, id, random);
         appendObject(out, 0, random);
-        for (int k = 0; k < MaxActions - 1; ++k) appendAction(out, 1 + k % (MaxVerbs - 2), random);
-        appendAction(out, 0, random);
+        for (int k = 0; k < MaxActions - 1; ++k) {
+            int verb = 1 + k % (MaxVerbs - 2);
+            if (clean)
+                appendCleanAction(out, scene, k, verb, random);
+            else
+                appendAction(out, verb, random);
+        }
+        if (clean)
+            appendCleanAction(out, scene, MaxActions - 1, 0, random);
+        else
+            appendAction(out, 0, random);
     }
     out += "конец\n"_cp;
     return out;
@@ -145,5 +237,13 @@ std::string scenesFile() {
 }  // namespace
 
 WorldFiles maximalWorld() {
+    clean = false;
     return {verbsFile(), scenesFile()};
+}
+
+WorldFiles cleanMaximalWorld() {
+    clean = true;
+    WorldFiles world{verbsFile(), scenesFile()};
+    clean = false;
+    return world;
 }

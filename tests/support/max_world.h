@@ -13,3 +13,7 @@ struct WorldFiles {
 
 // The same bytes on every call.
 WorldFiles maximalWorld();
+
+// A world as full, whose every reference holds, so that the checker finds
+// next to nothing in it: its time is the time of reading.
+WorldFiles cleanMaximalWorld();
