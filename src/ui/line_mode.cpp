@@ -67,6 +67,7 @@ void putRow(const char* bytes, int length) {
     std::fputc('\n', lines.output);
 }
 
+// Descriptions and action texts start indented.
 int firstColumnOf(LineKind kind) {
     return hasStarMarks(kind) ? TextColumn : 0;
 }
@@ -103,6 +104,7 @@ void wrapRows(const char* text, int column, bool marks, RowSink sink) {
     if (used > 0 || !wrote) sink(row, used);
 }
 
+// Writes the text out as those rows.
 void writeWrapped(const char* text, int column, bool marks) {
     wrapRows(text, column, marks, putRow);
 }
@@ -193,7 +195,6 @@ void splitCommandLine(const char* line, InputWords& input) {
 }
 
 // ---- The output record ----
-
 
 void showLine(const GameLine& line) {
     writeHeldEcho();
