@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     nowhere = std::fopen("/dev/null", "w");
     demoDir = std::string(MWK_GAMES_DIR) + "/demo";
-    std::string demoPath = std::string(MWK_SOURCE_DIR) + "/tests/e2e/demo_walkthrough.txt";
+    std::string demoPath = demoDir + "/walkthrough.txt";
     if (nowhere == nullptr || !readWalkthrough(demoPath.c_str(), demoWalkthrough) ||
         !makeMaxWorld())
         return 1;

@@ -2,10 +2,12 @@
 # Builds everything and runs every test: once optimised, once under
 # AddressSanitizer and UndefinedBehaviorSanitizer; then a short fuzz run of
 # every fuzz target; then the page, built for the browser, in headless
-# Chromium. A build that holds no tests fails instead of passing.
+# Chromium; last the Debian package, built, installed into this machine,
+# played and removed again (scripts/deb.sh --check, under a minute). A build
+# that holds no tests fails instead of passing.
 set -eu
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh --tests --web
+scripts/install-deps.sh --tests --web --deb
 jobs=$(nproc 2>/dev/null || echo 2)
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DMWK_TESTS=ON
@@ -19,3 +21,5 @@ cmake --build build-asan -j"$jobs"
 scripts/fuzz.sh 20
 
 /usr/bin/python3 tests/web/web_test.py
+
+scripts/deb.sh --check

@@ -531,10 +531,10 @@ void checkHighlights(const char* text, TextPosition at) {
 }
 
 void checkTitle(const Scene& scene, const ScenePlaces& at) {
-    if (shownLength(scene.name) > RowWidth)
-        report(Warning, at.name, "the title is over %d characters", RowWidth);
-    if (shownLength(scene.description) > RowWidth)
-        report(Warning, at.description, "the subtitle is over %d characters", RowWidth);
+    if (shownLength(scene.name) > ScreenWidth)
+        report(Warning, at.name, "the title is over %d characters", ScreenWidth);
+    if (shownLength(scene.description) > ScreenWidth)
+        report(Warning, at.description, "the subtitle is over %d characters", ScreenWidth);
 }
 
 void checkExits(int index, const Scene& scene, const ScenePlaces& at) {
@@ -900,8 +900,8 @@ void checkConfig() {
     if (at.wrap.line > 0 && !checkSwitchCase(run.wrapSwitch, "On", at.wrap) && !settings.wordWrap)
         report(Warning, at.wrap,
                "word wrap is off: words will break mid-word on the screen; write 'On' here");
-    if (at.reply.line > 0 && shownLength(settings.defaultReply) > RowWidth)
-        report(Warning, at.reply, "the default reply is over a row of %d characters", RowWidth);
+    if (at.reply.line > 0 && shownLength(settings.defaultReply) > ScreenWidth)
+        report(Warning, at.reply, "the default reply is over a row of %d characters", ScreenWidth);
     if (at.mode.line > 0) checkSwitchCase(run.modeSwitch, "Casual", at.mode);
 }
 

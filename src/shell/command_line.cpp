@@ -3,10 +3,11 @@
 #include <getopt.h>
 
 #include <cstdio>
+#include <string>
+
+#include "shell/installed_games.h"
 
 namespace {
-
-constexpr const char* Version = "1.0.0";
 
 enum LongOnly : int {
     PlainOption = 1000,
@@ -122,13 +123,15 @@ void printUsage() {
         "game has errors; with --replay, 1 when the walkthrough fails and 2 when it\n"
         "cannot be read.\n",
         stdout);
+    std::string games = describeInstalledGames();
+    if (!games.empty()) std::printf("\nThe installed games are in %s.\n", games.c_str());
 }
 
 void printVersion() {
-    std::printf("mwk %s\n", Version);
-    std::fputs(
-        "Copyright (c) 2026 the mwk authors.\n"
-        "Free software under the MIT licence (the file LICENSE): you may use, copy,\n"
-        "change and share it; there is NO WARRANTY.\n",
-        stdout);
+    std::fputs("mwk " MWK_VERSION
+               "\n"
+               "Copyright (c) 2026 the mwk authors.\n"
+               "Free software under the MIT licence: you may use, copy, change and share\n"
+               "it, keeping the copyright notice; there is NO WARRANTY.\n",
+               stdout);
 }

@@ -3,9 +3,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 #include "author/game_check.h"
 #include "author/replay.h"
@@ -13,6 +16,7 @@
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
 #include "shell/command_line.h"
+#include "shell/installed_games.h"
 #include "ui/json_mode.h"
 #include "ui/line_mode.h"
 #ifdef __EMSCRIPTEN__
@@ -89,12 +93,33 @@ int endTooSmall() {
     return NoWindow;
 }
 
-// Ends when there is no world to play, naming the folder looked in.
+// Says why scenes.dat gave no world, naming the folder looked in: the file
+// is not there (then where the installed games are, if they are anywhere),
+// cannot be read, or holds no scene.
+void reportNoWorld() {
+    char folder[PATH_MAX];
+    const char* here = getcwd(folder, sizeof folder) != nullptr ? folder : ".";
+    struct stat file {};
+    if (stat(SceneFileName, &file) != 0 && errno == ENOENT) {
+        std::string games = describeInstalledGames();
+        std::fprintf(stderr, "mwk: no %s in %s%s%s\n", SceneFileName, here,
+                     games.empty() ? "" : "; the installed games are in ", games.c_str());
+        return;
+    }
+    std::FILE* world = S_ISDIR(file.st_mode) ? nullptr : std::fopen(SceneFileName, "r");
+    if (world == nullptr) {
+        int error = S_ISDIR(file.st_mode) ? EISDIR : errno;
+        std::fprintf(stderr, "mwk: %s/%s: cannot be read: %s\n", here, SceneFileName,
+                     std::strerror(error));
+        return;
+    }
+    std::fclose(world);
+    std::fprintf(stderr, "mwk: %s/%s: no '&': the file holds no scene\n", here, SceneFileName);
+}
+
 int endWithoutScenes() {
     stopTerminal();
-    char folder[PATH_MAX];
-    std::fprintf(stderr, "mwk: no %s in %s\n", SceneFileName,
-                 getcwd(folder, sizeof folder) != nullptr ? folder : ".");
+    reportNoWorld();
     return NormalExit;
 }
 
@@ -121,6 +146,13 @@ int playInLines(std::FILE* in, std::FILE* out, bool russianLayout, bool markRead
     if (!loadGameFiles()) return endWithoutScenes();
     playGame();
     return NormalExit;
+}
+
+// Line mode for a player: an interrupt ends it as it ends the screen, with
+// status 0 (a replay keeps the default, so that an interrupt stops it at once).
+int playPlain(const Options& options) {
+    installInterruptHandler();
+    return playInLines(stdin, stdout, options.russianLayout, false);
 }
 
 // A program drives the game through JSON lines on standard input and output.
@@ -197,7 +229,7 @@ int runProgram(int argc, char** argv) {
     if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
     if (options.task != Task::Play) return runTool(options);
     if (options.json) return playInJson();
-    if (options.plain) return playInLines(stdin, stdout, options.russianLayout, false);
+    if (options.plain) return playPlain(options);
     return playOnScreen(options);
 }
 

@@ -11,5 +11,6 @@ int runProgram(int argc, char** argv);
 // status.
 int playReplayedGame(std::FILE* in, std::FILE* out);
 
-// The SIGINT handler: the program ends at the next key read, with status 0.
+// The SIGINT handler: the program ends at the next key or line read, with
+// status 0.
 void onInterrupt(int signal);

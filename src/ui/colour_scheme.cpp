@@ -175,7 +175,7 @@ int readableForeground(int background) {
 }  // namespace
 
 bool redefinesFileColours(TerminalColours terminal) {
-    return terminal.canRedefine && terminal.count >= FirstFileColour + 2 * BuiltInPairs;
+    return terminal.mayRedefine && terminal.count >= FirstFileColour + 2 * BuiltInPairs;
 }
 
 int nearestColour(Rgb colour, int terminalColourCount) {

@@ -1,10 +1,11 @@
 // Which colour numbers the three colour pairs are built on, so that every pair
 // stays readable whatever the terminal can show.
 //
-// A terminal that can redefine at least 16 colours gets the file's own colours
-// (colours 10 to 15). Any other gets, for each of the file's colours, the
-// nearest one it has: of the 256-colour palette's cube and grey ramp where it
-// has 256, else of its 8 or 16 basic colours. A pair whose two colours come
+// A screen whose colours the game may redefine, with at least 16 of them (the
+// page), gets the file's own colours (colours 10 to 15). A terminal gets, for
+// each of the file's colours, the nearest one it has, its palette left as the
+// player set it: of the 256-colour palette's cube and grey ramp where it has
+// 256, else of its 8 or 16 basic colours. A pair whose two colours come
 // out the same gets white or black text instead, whichever reads on the
 // background.
 #pragma once
@@ -21,7 +22,7 @@ struct Rgb {
 // What the terminal can do with colours.
 struct TerminalColours {
     int count;         // how many colours it has
-    bool canRedefine;  // whether their values can be changed
+    bool mayRedefine;  // whether the game may change their values
 };
 
 // A pair's two colour numbers.
@@ -34,8 +35,8 @@ struct PairColourNumbers {
 // built on colours 8 + 2n and 9 + 2n.
 constexpr int FirstFileColour = 10;
 
-// True when the file's colours can be shown as they are: the terminal
-// redefines colours and has the colours 10 to 15.
+// True when the file's colours can be shown as they are: the screen lets
+// them be redefined and has the colours 10 to 15.
 bool redefinesFileColours(TerminalColours terminal);
 
 // The colours of pair `pair` (1 to 3) built from the file's two colours.

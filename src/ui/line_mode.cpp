@@ -134,8 +134,9 @@ void promptForCommand() {
 // ---- Reading ----
 
 // Reads one line into `line`, its line break removed; false at the end of
-// the input.
+// the input, or once an interrupt came (a read it cut short fails too).
 bool readLine(char* line) {
+    if (interruptPending()) return false;
     if (lines.markingReads) std::fprintf(lines.output, "%c%d\n", ReadMarker, game.score);
     if (std::fgets(line, LineSize, lines.input) == nullptr) return false;
     std::size_t length = std::strlen(line);

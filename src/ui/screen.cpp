@@ -155,11 +155,11 @@ void sayGoodbyeOnScreen(const char* farewell) {
 
 }  // namespace
 
-// Pairs the file gives are built on its colours where the terminal can
-// redefine them, else on the nearest colours it has; the others keep the
+// Pairs the file gives are built on its colours where the screen lets them
+// be redefined, else on the nearest colours it has; the others keep the
 // built-in ones.
 void defineGamePairs() {
-    TerminalColours terminal = {terminalColours(), canRedefineColours()};
+    TerminalColours terminal = {terminalColours(), mayRedefineColours()};
     for (int pair = NormalPair; pair <= SystemPair; ++pair) {
         PairColourNumbers numbers = builtInPairColourNumbers(pair);
         if (pair <= settings.pairsGiven) {

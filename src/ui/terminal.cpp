@@ -207,8 +207,8 @@ int terminalColours() {
     return COLORS;
 }
 
-bool canRedefineColours() {
-    return can_change_color();
+bool mayRedefineColours() {
+    return false;
 }
 
 void defineColour(int colour, int red, int green, int blue) {
@@ -332,4 +332,8 @@ int readKey(WindowName name) {
 
 void requestInterrupt() {
     interruptRequested = 1;
+}
+
+bool interruptPending() {
+    return interruptRequested != 0;
 }

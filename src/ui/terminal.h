@@ -48,10 +48,12 @@ void stopTerminal();
 int terminalRows();
 int terminalColumns();
 
-// What the terminal can do with colours: how many it has and whether their
-// values can be redefined.
+// How many colours the screen has, and whether the game may change their
+// values. A terminal's palette is the player's own, perhaps set by a theme
+// at run time: curses cannot put back values it changed, only reset every
+// colour on leaving, so a terminal's answer is no, whatever it could do.
 int terminalColours();
-bool canRedefineColours();
+bool mayRedefineColours();
 
 // Defines colour `colour` from red, green and blue (0 to 1000), and colour
 // pair `pair` from two colours. Refusals by the terminal go unnoticed.
@@ -145,3 +147,7 @@ int readKey(WindowName window);
 
 // Asks the next key read to end the program. Safe inside a signal handler.
 void requestInterrupt();
+
+// True once an interrupt has been asked for: a front end that reads no keys
+// ends the program at its next read.
+bool interruptPending();

@@ -240,7 +240,8 @@ int terminalColours() {
     return ColourCount;
 }
 
-bool canRedefineColours() {
+// The page's palette is the game's alone.
+bool mayRedefineColours() {
     return true;
 }
 
@@ -369,4 +370,8 @@ int readKey(WindowName name) {
 
 void requestInterrupt() {
     interruptRequested = true;
+}
+
+bool interruptPending() {
+    return interruptRequested;
 }

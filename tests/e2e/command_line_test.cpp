@@ -80,7 +80,7 @@ TEST(CommandLine, VersionIsTheNameAndTheNumberThenTheLicence) {
         PipedResult result = folders.run({option});
         SCOPED_TRACE(describe({option}, result));
         EXPECT_EQ(result.status, 0);
-        EXPECT_EQ(linesOf(result.output).at(0), "mwk 1.0.0");
+        EXPECT_EQ(linesOf(result.output).at(0), "mwk " MWK_VERSION);
         EXPECT_NE(result.output.find("the mwk authors"), std::string::npos);
         EXPECT_NE(result.output.find("MIT licence"), std::string::npos);
         EXPECT_EQ(result.errors, "");
@@ -146,6 +146,41 @@ TEST(CommandLine, NoFolderAndNoGameInTheWorkingDirectoryEndsWithZero) {
     EXPECT_EQ(session.waitForExit(), 0);
     EXPECT_TRUE(session.terminalRestored());
     EXPECT_FALSE(session.findText("Маленький мир")) << session.screenText();
+}
+
+// A scenes.dat that gives no world is named with what is wrong with it; the
+// status stays 0, as for a missing one, on the screen and in line mode.
+TEST(CommandLine, SceneFileWithoutAWorldIsNamedWithWhatIsWrong) {
+    struct Case {
+        const char* name;
+        const char* sceneFile;  // nullptr: a folder named scenes.dat
+        const char* complaint;
+    };
+    const Case cases[] = {
+        {"empty", "", "/scenes.dat: no '&': the file holds no scene"},
+        {"only a comment", "Мир без единой сцены.\n",
+         "/scenes.dat: no '&': the file holds no scene"},
+        {"a folder", nullptr, "/scenes.dat: cannot be read: Is a directory"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        TempWorkDir dir;
+        dir.write("verbs.dat", EmptyRoomVerbs);
+        if (test.sceneFile != nullptr)
+            dir.write("scenes.dat", test.sceneFile);
+        else
+            fs::create_directory(dir.path() + "/scenes.dat");
+        std::string line = "mwk: " + dir.path() + test.complaint;
+        PipedResult plain = runPiped({{"--plain"}, "dpznm\n", dir.path(), {}, ""});
+        EXPECT_EQ(plain.status, 0);
+        EXPECT_EQ(plain.output, "");
+        EXPECT_EQ(plain.errors, line + "\n");
+
+        TerminalSession session(dir.path());
+        EXPECT_EQ(session.waitForExit(), 0);
+        EXPECT_TRUE(session.terminalRestored());
+        EXPECT_TRUE(session.rowReads(0, line));
+    }
 }
 
 // The named folder's game is played on the screen, and its save goes there,

@@ -1,6 +1,6 @@
 // The demo game played through the real program, from walkthroughs kept as
-// data beside this file: "> command" lines, each followed by texts its reply
-// must show (see demo_walkthrough.txt for the format).
+// data, the game's own beside it: "> command" lines, each followed by texts its reply
+// must show (see games/demo/walkthrough.txt for the format).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,7 +23,11 @@ namespace {
 constexpr int InputRow = 22;    // the command line in casual mode
 constexpr int OutputRows = 22;  // the output window: rows 0 to 21
 
-const std::filesystem::path SourceDir = std::filesystem::path(__FILE__).parent_path();
+// Walkthroughs are named by their path in the source tree.
+const std::filesystem::path SourceRoot =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
+const std::string DemoWalkthrough = "games/demo/walkthrough.txt";
+const std::string DemoSaveLoad = "tests/e2e/demo_save_load.txt";
 
 struct Step {
     enum Kind { Command, Keys, ExitStatus } kind;
@@ -38,7 +42,7 @@ struct Walkthrough {
 };
 
 Walkthrough readWalkthrough(const std::string& name) {
-    std::ifstream file(SourceDir / name);
+    std::ifstream file(SourceRoot / name);
     if (!file) throw std::runtime_error("cannot read " + name);
     Walkthrough walkthrough;
     std::string line;
@@ -181,7 +185,7 @@ void play(const std::string& walkthroughFile, const TempWorkDir& dir) {
 TEST(DemoWalkthrough, PlaysFromTheFirstScreenToTheEndingWithTheFullScore) {
     TempWorkDir dir;
     ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));
-    play("demo_walkthrough.txt", dir);
+    play(DemoWalkthrough, dir);
 }
 
 // The demo's colours keep normal text, marked words and the heading apart.
@@ -203,7 +207,7 @@ TEST(DemoWalkthrough, MarkedWordsAndTheHeadingStandOut) {
 TEST(DemoWalkthrough, LoadingBringsBackTheSavedGame) {
     TempWorkDir dir;
     ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));
-    ASSERT_NO_FATAL_FAILURE(play("demo_save_load.txt", dir));
+    ASSERT_NO_FATAL_FAILURE(play(DemoSaveLoad, dir));
     EXPECT_FALSE(dir.read("save.dat").empty());
 }
 
@@ -281,7 +285,7 @@ bool holdsControlBytes(const std::string& output) {
 }
 
 TEST(DemoWalkthrough, PlaysToTheFullScoreThroughTheLineMode) {
-    Walkthrough walkthrough = readWalkthrough("demo_walkthrough.txt");
+    Walkthrough walkthrough = readWalkthrough(DemoWalkthrough);
     ASSERT_EQ(walkthrough.steps.back().kind, Step::ExitStatus);
     PipedResult result =
         runPiped({{"--plain", DemoDir}, typedLines(walkthrough.steps), "", {}, ""});
@@ -295,7 +299,7 @@ TEST(DemoWalkthrough, PlaysToTheFullScoreThroughTheLineMode) {
 // After the last deed the game is started again, and help then tells the
 // whole score, which a new start keeps.
 TEST(DemoWalkthrough, HelpAfterTheEndingTellsTheFullScoreInTheLineMode) {
-    Walkthrough walkthrough = readWalkthrough("demo_walkthrough.txt");
+    Walkthrough walkthrough = readWalkthrough(DemoWalkthrough);
     std::vector<Step> toTheEnding;
     for (const Step& step : walkthrough.steps) {
         toTheEnding.push_back(step);
@@ -362,7 +366,7 @@ std::string textsOf(const std::string& output, int& status, int& errors) {
 // A program playing through JSON reads what a player of the line mode reads,
 // and reaches the full score.
 TEST(DemoWalkthrough, PlaysToTheFullScoreThroughJsonWithTheLineModesTexts) {
-    Walkthrough walkthrough = readWalkthrough("demo_walkthrough.txt");
+    Walkthrough walkthrough = readWalkthrough(DemoWalkthrough);
     PipedResult json = runPiped({{"--json", DemoDir}, jsonLines(walkthrough.steps), "", {}, ""});
     PipedResult plain = runPiped({{"--plain", DemoDir}, typedLines(walkthrough.steps), "", {}, ""});
     int status = -1;

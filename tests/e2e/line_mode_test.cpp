@@ -7,6 +7,7 @@
 
 #include "support/fixtures.h"
 #include "support/piped_program.h"
+#include "support/terminal_session.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(LineMode, CommandIsReadInCyrillicOrLatinKeysInAnyCase) {
 // A locale that cannot show Cyrillic gets UTF-8, the same lines as under a
 // UTF-8 locale.
 TEST(LineMode, LocaleWithoutCyrillicFallsBackToUtf8) {
-    std::string input = "читать письмо\nинвентарь\nblnb yf ctdth\nвыход\ny\n";
+    std::string input = "читать письмо\nинвентарь\nblnb yf .u\nвыход\ny\n";
     PipedResult utf8 = playDemo(input);
     PipedResult plainC = playDemo(input, CLocale);
     EXPECT_EQ(plainC.status, 0);
@@ -89,6 +90,32 @@ TEST(LineMode, QuestionsAndTheEndOfInputEndTheGameWithZero) {
         EXPECT_EQ(result.output.find("Ваш инвентарь"), std::string::npos);
         EXPECT_EQ(result.errors, "");
     }
+}
+
+// An interrupt ends the line mode as it ends the screen: with status 0, at
+// once, whether it finds the game waiting for a line or busy with lines
+// already typed ahead; an input that goes on does not keep it alive.
+TEST(LineMode, InterruptEndsWithZero) {
+    SessionSetup setup;
+    setup.arguments = {"--plain", DemoDir};
+    for (bool typed : {true, false}) {
+        SCOPED_TRACE(typed ? "Ctrl-C typed at the prompt" : "SIGINT sent");
+        TerminalSession session(DemoDir, setup);
+        ASSERT_TRUE(session.waitForText("Вы стоите на скрипучих мостках")) << session.screenText();
+        ASSERT_TRUE(session.waitForText("> ")) << session.screenText();
+        if (typed)
+            session.type("\x03");
+        else
+            session.interrupt();
+        EXPECT_EQ(session.waitForExit(), 0);
+    }
+
+    std::string typedAhead;
+    for (int line = 0; line < 20000; ++line) typedAhead += "инвентарь\n";
+    PipedRun run{{"--plain", DemoDir}, typedAhead, "", {}, "", "Ваш инвентарь"};
+    PipedResult result = runPiped(run, std::chrono::milliseconds{10000});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.errors, "");
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ namespace {
 
 using Milliseconds = TerminalSession::Milliseconds;
 
-// The command line typed into the output window, colours 10 to 15 of its own.
+// The command line typed into the output window, colours of its own.
 const char* const PlainConfig =
     R"(Цвета 1000 1000 1000 0 0 600 1000 300 300 0 0 600 300 1000 300 0 0 600
 Перенос Off
@@ -80,10 +80,11 @@ TEST(ProgramStart, PlainWindowIsCentredOnALargerTerminal) {
     EXPECT_TRUE(session.rowReads(2, indent(10 + 33, TitleText)));
     EXPECT_TRUE(session.rowReads(3, indent(10 + 37, Subtitle)));
     EXPECT_TRUE(session.rowReads(5, indent(10 + 2, RoomText)));
-    // The 25 x 80 window from row 2, column 10, on the file's colour 11.
-    EXPECT_EQ(session.background(2, 10), "colour 11");
-    EXPECT_EQ(session.background(26, 89), "colour 11");
-    EXPECT_EQ(session.foreground(2, 43), "colour 14");
+    // The 25 x 80 window from row 2, column 10, on the palette's blue nearest
+    // to the file's (0, 0, 600); the heading in its light green.
+    EXPECT_EQ(session.background(2, 10), "colour 18");
+    EXPECT_EQ(session.background(26, 89), "colour 18");
+    EXPECT_EQ(session.foreground(2, 43), "colour 83");
     for (auto [row, column] : {std::pair{1, 10}, {2, 9}, {27, 89}, {26, 90}})
         EXPECT_EQ(session.background(row, column), "default") << row << "," << column;
 }

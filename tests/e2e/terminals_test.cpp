@@ -1,5 +1,5 @@
-// The program on the terminals players have: types with 8 or 256 colours
-// that cannot be redefined, locales without Cyrillic letters, windows too
+// The program on the terminals players have: types with 8 or 256 colours,
+// whose palette is left alone, locales without Cyrillic letters, windows too
 // small, windows resized while playing, and a Russian keyboard layout.
 #include <gtest/gtest.h>
 
@@ -64,15 +64,16 @@ SessionSetup onTerminal(const std::string& term) {
            << "\"" << text << "\" is " << foreground << " on " << background;
 }
 
-// The demo's colours on terminals that cannot redefine colours: normal text,
+// The demo's colours on the nearest colours each terminal has: normal text,
 // marked words and the heading each stay readable, on a blue background.
-TEST(Colours, DemoStaysReadableWhereColoursCannotBeRedefined) {
+TEST(Colours, DemoStaysReadableOnTheColoursTheTerminalHas) {
     struct Case {
         const char* term;
         const char* background;
     };
     for (Case c : {Case{"xterm", "blue"}, Case{"linux", "blue"}, Case{"screen", "blue"},
-                   Case{"screen-256color", "colour 17"}, Case{"tmux-256color", "colour 17"}}) {
+                   Case{"screen-256color", "colour 17"}, Case{"tmux-256color", "colour 17"},
+                   Case{"xterm-256color", "colour 17"}}) {
         SCOPED_TRACE(c.term);
         TempWorkDir dir;
         ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));
@@ -89,6 +90,32 @@ TEST(Colours, DemoStaysReadableWhereColoursCannotBeRedefined) {
         EXPECT_EQ(session.background(MenuRow, 79), c.background);
         EXPECT_NE(session.foreground(title->row, title->column),
                   session.foreground(session.findText("ваша")->row, 2));
+    }
+}
+
+// A terminal whose colours could be redefined keeps the palette the player
+// set: the game sends no colour definition, and nothing for curses to reset
+// on leaving, which would throw away a theme's colours set at run time.
+TEST(Colours, DemoLeavesThePaletteAsItWas) {
+    struct Case {
+        const char* term;
+        const char* define;  // the terminal's sequences that set and reset colours
+        const char* reset;
+    };
+    for (Case c :
+         {Case{"xterm-256color", "\x1b]4;", "\x1b]104"}, Case{"linux", "\x1b]P", "\x1b]R"}}) {
+        SCOPED_TRACE(c.term);
+        TempWorkDir dir;
+        ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));
+        TerminalSession session(dir.path(), onTerminal(c.term));
+        ASSERT_TRUE(session.waitForText("ваша лодка")) << session.screenText();
+        ASSERT_TRUE(session.enterCommand(Exit, "Вы уверены? y/n")) << session.screenText();
+        session.type("y");
+        ASSERT_TRUE(session.waitForText("Пока!")) << session.screenText();
+        session.type("q");
+        EXPECT_EQ(session.waitForExit(), 0);
+        EXPECT_EQ(session.output().find(c.define), std::string::npos);
+        EXPECT_EQ(session.output().find(c.reset), std::string::npos);
     }
 }
 

@@ -33,6 +33,10 @@ const char* const Scenes = R"(Мир
 
 const char* const Colours =
     "Цвета 1000 1000 1000 0 0 600 1000 300 300 0 0 600 300 1000 300 0 0 600\n";
+// Those colours as the terminal's 256-colour palette has them nearest.
+const std::string NormalColour = "colour 231";     // white
+const std::string HighlightColour = "colour 203";  // light red
+const std::string SystemColour = "colour 83";      // light green
 const std::string CasualWrapConfig = std::string(Colours) + R"(Перенос On
 Ответ Off /
 Режим Casual
@@ -77,17 +81,17 @@ TEST(FirstScreen, WrappedSceneUnderTheHeadingInCasualMode) {
 
     EXPECT_EQ(session.rowText(0), std::string(33, ' ') + "Маленький мир");
     EXPECT_EQ(session.rowText(1), std::string(37, ' ') + "Проба");
-    EXPECT_EQ(session.foreground(0, 33), "colour 14");
+    EXPECT_EQ(session.foreground(0, 33), SystemColour);
     EXPECT_EQ(session.rowText(2), "");
     EXPECT_EQ(session.rowText(3), Lead);
     EXPECT_EQ(session.rowText(4), "впереди видна дубовая дверь.");
     EXPECT_EQ(session.rowText(5), Exits);
     EXPECT_EQ(session.rowText(6), "");
-    EXPECT_EQ(session.foreground(3, 2), "colour 10");
-    EXPECT_EQ(session.foreground(4, 14), "colour 12") << "the starred word";
-    EXPECT_EQ(session.foreground(4, 22), "colour 10");
-    EXPECT_EQ(session.foreground(23, 0), "colour 14") << "the selected verb";
-    EXPECT_EQ(session.foreground(23, 12), "colour 10");
+    EXPECT_EQ(session.foreground(3, 2), NormalColour);
+    EXPECT_EQ(session.foreground(4, 14), HighlightColour) << "the starred word";
+    EXPECT_EQ(session.foreground(4, 22), NormalColour);
+    EXPECT_EQ(session.foreground(23, 0), SystemColour) << "the selected verb";
+    EXPECT_EQ(session.foreground(23, 12), NormalColour);
 }
 
 TEST(FirstScreen, HardBreakAtTheEdgeWithoutWordWrap) {
@@ -99,7 +103,7 @@ TEST(FirstScreen, HardBreakAtTheEdgeWithoutWordWrap) {
     EXPECT_EQ(session.rowText(3), Lead + " впер");
     EXPECT_EQ(session.rowText(4), "еди видна дубовая дверь.");
     EXPECT_EQ(session.rowText(5), Exits);
-    EXPECT_EQ(session.foreground(4, 10), "colour 12");
+    EXPECT_EQ(session.foreground(4, 10), HighlightColour);
     EXPECT_EQ(session.rowText(23), "") << "no menu outside casual mode";
 }
 
@@ -114,7 +118,7 @@ TEST(Typing, BackspaceCorrectsTheLineInTheTranscript) {
     session.pressBackspace();
     session.type("z");
     ASSERT_TRUE(waitForRowStart(session, 6, " осмотреться")) << session.screenText();
-    EXPECT_EQ(session.foreground(6, 1), "colour 14");
+    EXPECT_EQ(session.foreground(6, 1), SystemColour);
     session.pressEnter();
     ASSERT_TRUE(waitForRow(session, 9, Exits)) << session.screenText();
     EXPECT_EQ(session.rowText(6), " осмотреться");
@@ -147,9 +151,9 @@ TEST(VerbMenu, ArrowSelectsAVerbAndALeadingSpaceTypesIt) {
     TerminalSession session(world.dir.path());
     ASSERT_TRUE(session.waitForText("осмотреться взять")) << session.screenText();
     session.pressRight();
-    ASSERT_TRUE(session.waitUntil([&] { return session.foreground(23, 12) == "colour 14"; }))
+    ASSERT_TRUE(session.waitUntil([&] { return session.foreground(23, 12) == SystemColour; }))
         << session.screenText();
-    EXPECT_EQ(session.foreground(23, 0), "colour 10");
+    EXPECT_EQ(session.foreground(23, 0), NormalColour);
     session.type(" ");
     ASSERT_TRUE(waitForRowStart(session, 22, " взять")) << session.screenText();
     session.pressBackspace();  // the inserted verb is a closed word
@@ -157,9 +161,9 @@ TEST(VerbMenu, ArrowSelectsAVerbAndALeadingSpaceTypesIt) {
     ASSERT_TRUE(waitForRowStart(session, 22, " взять нож")) << session.screenText();
 
     session.pressLeft();
-    ASSERT_TRUE(session.waitUntil([&] { return session.foreground(23, 0) == "colour 14"; }))
+    ASSERT_TRUE(session.waitUntil([&] { return session.foreground(23, 0) == SystemColour; }))
         << session.screenText();
-    EXPECT_EQ(session.foreground(23, 12), "colour 10");
+    EXPECT_EQ(session.foreground(23, 12), NormalColour);
 }
 
 TEST(VerbMenu, LeadingSpaceWithAVerbWithoutObjectsRunsIt) {

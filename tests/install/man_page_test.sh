@@ -1,7 +1,7 @@
 #!/bin/sh
-# The manual page renders without a single warning, with every roff at hand,
-# has the sections a reader looks for, and documents every option that
-# --help lists.
+# The manual page renders without a single warning through groff and man,
+# shows its Cyrillic as Cyrillic, has the sections a reader looks for, and
+# documents every option that --help lists.
 # Usage: man_page_test.sh PAGE PROGRAM
 set -eu
 page=$1
@@ -23,18 +23,22 @@ quiet() {
   fi
 }
 
-# groff takes bytes above 0x9F as Latin-1 without a word: non-ASCII would
-# render as something else where man does not convert it first.
-if LC_ALL=C grep -n '[^[:print:][:space:]]' "$page"; then fail "non-ASCII bytes in the page"; fi
-
+# The page is UTF-8: groff reads it through preconv (-k), as man does.
 command -v groff >/dev/null || { echo "FAIL: groff is missing (groff-base)"; exit 1; }
-quiet groff -ww -z -man "$page"
-quiet groff -t -ww -z -man "$page"
-quiet groff -ww -z -Tutf8 -man "$page"
+command -v man >/dev/null || { echo "FAIL: man is missing (man-db)"; exit 1; }
+quiet groff -k -ww -z -Tutf8 -man "$page"
 if command -v mandoc >/dev/null; then quiet mandoc -T lint -W warning "$page"; fi
-if command -v man >/dev/null; then quiet env LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page"; fi
+quiet env LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page"
 
-for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS FILES "EXIT STATUS" EXAMPLES; do
+# The interpreter's own commands and the typing rules reach the reader in
+# Cyrillic (looked for in the text as one line, single-spaced).
+rendered=$(env LC_ALL=C.UTF-8 MANWIDTH=80 man -l "$page" 2>/dev/null | tr -s ' \n' '  ')
+for text in осмотреться "осмотреть предмет" "идти на север" инвентарь помощь \
+  сохраниться загрузиться сначала выход "type х ъ ж э б ю" "write е"; do
+  printf '%s\n' "$rendered" | grep -q "$text" || fail "man -l does not show \"$text\""
+done
+
+for section in NAME SYNOPSIS DESCRIPTION OPTIONS KEYS COMMANDS FILES "EXIT STATUS" EXAMPLES; do
   grep -qx "\.SH \"\{0,1\}$section\"\{0,1\}" "$page" || fail "no section $section"
 done
 

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 #include <ncursesw/curses.h>
 
+#include <array>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "support/curses_screen.h"
 #include "support/fixtures.h"
@@ -18,9 +21,24 @@ void readConfigurationAndPairs() {
     defineGamePairs();
 }
 
-// The colour lines of a file whose pairs are all distinct: colour 10 is
-// (1, 2, 3), colour 11 (4, 5, 6), and so on up to colour 15 (16, 17, 18).
-const std::string Colours = "Цвета 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18\n";
+// The eighteen colour values of a file whose pairs are all distinct: yellow
+// on blue, red on green, cyan on magenta.
+const int ColourValues[18] = {1000, 1000, 0, 0, 0,    1000, 1000, 0, 0,
+                              0,    1000, 0, 0, 1000, 1000, 1000, 0, 1000};
+// Those pairs on the cube of the terminal's 256-colour palette, 16 + 36 r +
+// 6 g + b: nothing is redefined.
+const std::pair<int, int> FilePairs[3] = {{226, 21}, {196, 46}, {51, 201}};
+
+// "Цвета" and the first `count` values, one space before each; `bad`, when
+// given, stands for value `badAt` (from 0).
+std::string colourLine(int count = 18, int badAt = -1, const char* bad = "") {
+    std::string line = "Цвета";
+    for (int k = 0; k < count; ++k)
+        line += " " + (k == badAt ? std::string(bad) : std::to_string(ColourValues[k]));
+    return line;
+}
+
+const std::string Colours = colourLine() + "\n";
 
 struct Expected {
     bool wordWrap;
@@ -73,7 +91,7 @@ protected:
 
     static void expectFilePairsUpTo(int last) {
         for (int n = NormalPair; n <= last; ++n)
-            EXPECT_EQ(pair(n), std::make_pair(8 + 2 * n, 9 + 2 * n)) << "pair " << n;
+            EXPECT_EQ(pair(n), FilePairs[n - 1]) << "pair " << n;
     }
 
     CursesScreen screen;
@@ -124,33 +142,33 @@ TEST_F(Configuration, WithoutFileThePairsAreWhiteRedGreenOnBlue) {
     expectBuiltInPairsFrom(NormalPair);
 }
 
-TEST_F(Configuration, FileRedefinesColoursTenToFifteenForThePairs) {
+// The terminal's palette is the player's: the pairs take the nearest colours
+// it has, and not one colour's value changes.
+TEST_F(Configuration, FilePairsTakeTheNearestColoursAndRedefineNone) {
+    std::vector<std::array<short, 3>> before(static_cast<size_t>(COLORS));
+    for (int colour = 0; colour < COLORS; ++colour) {
+        auto& value = before[static_cast<size_t>(colour)];
+        color_content(static_cast<short>(colour), &value[0], &value[1], &value[2]);
+    }
     readFile(Colours + "Перенос On\nОтвет Нет /\nРежим Casual\n");
     expectFilePairsUpTo(SystemPair);
-    for (int colour = 10; colour <= 15; ++colour) {
-        short red, green, blue;
-        color_content(static_cast<short>(colour), &red, &green, &blue);
-        int first = 3 * (colour - 10) + 1;
-        EXPECT_EQ(red, first) << "colour " << colour;
-        EXPECT_EQ(green, first + 1) << "colour " << colour;
-        EXPECT_EQ(blue, first + 2) << "colour " << colour;
+    for (int colour = 0; colour < COLORS; ++colour) {
+        std::array<short, 3> after{};
+        color_content(static_cast<short>(colour), &after[0], &after[1], &after[2]);
+        EXPECT_EQ(after, before[static_cast<size_t>(colour)]) << "colour " << colour;
     }
 }
 
 TEST_F(Configuration, ColoursOnOneLineOrEighteenGiveTheSameResult) {
     std::string eighteen = "Цвета\n";
-    for (int value = 1; value <= 18; ++value) eighteen += std::to_string(value * 50) + "\n";
-    std::string one = "Цвета";
-    for (int value = 1; value <= 18; ++value) one += " " + std::to_string(value * 50);
-    for (const std::string& colours : {one, eighteen}) {
+    for (int value : ColourValues) eighteen += std::to_string(value) + "\n";
+    for (const std::string& colours : {colourLine(), eighteen}) {
+        for (int n = NormalPair; n <= SystemPair; ++n) definePair(n, 0, 0);
         TempWorkDir caseDir;
         caseDir.write("mwk.cfg", colours + "\nПеренос On Ответ Нет / Режим Casual");
         readConfigurationAndPairs();
         expectSettings({true, true, "Нет ", true}, colours);
         expectFilePairsUpTo(SystemPair);
-        short red, green, blue;
-        color_content(15, &red, &green, &blue);
-        EXPECT_EQ(blue, 900);
     }
 }
 
@@ -168,8 +186,8 @@ TEST_F(Configuration, FileCutShortKeepsWhatItCompleted) {
     const CutCase cases[] = {
         {"empty file", "", 0, NoFile},
         {"only the label", "Цвета", 0, NoFile},
-        {"inside pair 2", "Цвета 1 2 3 4 5 6 7 8 9 10", 1, NoFile},
-        {"inside pair 3", "Цвета 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17", 2, NoFile},
+        {"inside pair 2", colourLine(10), 1, NoFile},
+        {"inside pair 3", colourLine(17), 2, NoFile},
         {"after the colours", Colours, 3, NoFile},
         {"after the wrap label", upTo(" On"), 3, NoFile},
         {"after the wrap word", upTo("Ответ"), 3, {true, false, "", true}},
@@ -204,10 +222,9 @@ TEST_F(Configuration, TokenThatIsNoIntegerStopsReading) {
         int filePairs;
     };
     const BadCase cases[] = {
-        {"a word for the first value", "Цвета красный 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18",
-         0},
-        {"a slash for a value", "Цвета 1 2 3 4 5 6 7 / 9 10 11 12 13 14 15 16 17 18", 1},
-        {"a word in pair 3", "Цвета 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 x 18", 2},
+        {"a word for the first value", colourLine(18, 0, "красный"), 0},
+        {"a slash for a value", colourLine(18, 7, "/"), 1},
+        {"a word in pair 3", colourLine(18, 16, "x"), 2},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
@@ -66,14 +67,27 @@ void closeOnce(int& fd) {
     fd = -1;
 }
 
+// Sends SIGINT once, when the output first holds the run's text.
+void interruptWhenDue(const PipedRun& run, pid_t child, const PipedResult& result, bool& sent) {
+    if (sent || run.interruptOn.empty()) return;
+    if (result.output.find(run.interruptOn) == std::string::npos) return;
+    kill(child, SIGINT);
+    sent = true;
+}
+
 // Feeds the input and reads both outputs until the program closes them or
 // the time runs out; false on the time-out. Closes the three pipes.
-bool exchange(int in, int out, int err, const std::string& input, PipedResult& result,
+bool exchange(const PipedRun& run, pid_t child, int in, int out, int err, PipedResult& result,
               Clock::time_point deadline) {
+    const std::string& input = run.input;
+    bool keepOpen = !run.interruptOn.empty();
+    bool interrupted = false;
     size_t written = 0;
-    if (input.empty()) closeOnce(in);
+    if (input.empty() && !keepOpen) closeOnce(in);
     while (out >= 0 || err >= 0) {
-        pollfd fds[3] = {{out, POLLIN, 0}, {err, POLLIN, 0}, {in, POLLOUT, 0}};
+        interruptWhenDue(run, child, result, interrupted);
+        bool feeding = in >= 0 && written < input.size();
+        pollfd fds[3] = {{out, POLLIN, 0}, {err, POLLIN, 0}, {feeding ? in : -1, POLLOUT, 0}};
         auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
             for (int* fd : {&in, &out, &err}) closeOnce(*fd);
@@ -90,10 +104,11 @@ bool exchange(int in, int out, int err, const std::string& input, PipedResult& r
                 closeOnce(k == 0 ? out : err);
             }
         }
-        if (in >= 0 && fds[2].revents != 0) {
+        if (feeding && fds[2].revents != 0) {
             ssize_t n = write(in, input.data() + written, input.size() - written);
             if (n > 0) written += static_cast<size_t>(n);
-            if (n <= 0 || written == input.size()) closeOnce(in);
+            bool full = n < 0 && errno == EAGAIN;
+            if ((n <= 0 && !full) || (written == input.size() && !keepOpen)) closeOnce(in);
         }
     }
     closeOnce(in);
@@ -113,9 +128,12 @@ PipedResult runPiped(const PipedRun& run, std::chrono::milliseconds timeout) {
     close(pipes[0][0]);
     close(pipes[1][1]);
     close(pipes[2][1]);
+    // A write takes what the pipe has room for, so that a long input never
+    // blocks the reading of the program's output.
+    fcntl(pipes[0][1], F_SETFL, O_NONBLOCK);
     PipedResult result{-1, "", ""};
     bool ended =
-        exchange(pipes[0][1], pipes[1][0], pipes[2][0], run.input, result, Clock::now() + timeout);
+        exchange(run, child, pipes[0][1], pipes[1][0], pipes[2][0], result, Clock::now() + timeout);
     if (!ended) kill(child, SIGKILL);
     int status = 0;
     waitpid(child, &status, 0);

@@ -15,6 +15,9 @@ struct PipedRun {
     // locale (LANG, LC_ALL), HOME and the sanitizers' options.
     std::vector<std::string> environment;
     std::string program;  // empty: MWK_PROGRAM
+    // When not empty: SIGINT is sent once standard output holds this text,
+    // and standard input stays open after the input, as a terminal's would.
+    std::string interruptOn{};
 };
 
 struct PipedResult {

@@ -20,6 +20,7 @@ import browser  # noqa: E402
 from web_test import PageTest, keys_for, read_walkthrough, SITE  # noqa: E402
 
 IDLE_SECONDS = 3
+DEMO_WALKTHROUGH = "games/demo/walkthrough.txt"
 # Markup in a game's texts, names and file names: shown as written, never run.
 HOSTILE = ['<img src=x onerror=window.pwned=1>', '</span>', '&amp;', '"']
 
@@ -102,7 +103,7 @@ class ReaderView(ReaderPage):
                                    "document.querySelector('#log p:not(.heading)')).fontSize)")
         self.assertGreaterEqual(size, 16)
         self.assertEqual(self.browser.script("return document.activeElement.id"), "command")
-        self.play_in_reader("demo_walkthrough.txt")
+        self.play_in_reader(DEMO_WALKTHROUGH)
         self.assertEqual(self.browser.script("return document.getElementById('score').textContent"),
                          "Счет: 100")
         self.assertLessEqual(
@@ -112,7 +113,7 @@ class ReaderView(ReaderPage):
         self.browser.driver.find_element(By.ID, "save-transcript").click()
         transcript = self.browser.downloaded()
         self.assertIsNotNone(transcript, "no transcript was downloaded")
-        first_screen, steps = read_walkthrough("demo_walkthrough.txt")
+        first_screen, steps = read_walkthrough(DEMO_WALKTHROUGH)
         for text in first_screen + [t for kind, _, _, texts in steps for t in texts if kind == "command"]:
             self.assertIn(text, transcript)
         self.assertIn("\n> читать письмо\n", transcript)

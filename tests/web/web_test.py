@@ -16,7 +16,6 @@ sys.path.insert(0, os.path.dirname(__file__))
 import browser  # noqa: E402
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
-E2E = ROOT / "tests" / "e2e"
 SITE = ROOT / "build-web"
 INPUT_ROW = 22    # the command line in casual mode
 OUTPUT_ROWS = 22  # the output window: rows 0 to 21
@@ -31,18 +30,11 @@ def keys_for(command):
     return "".join(c if c == " " or c.isdigit() else LATIN_KEYS[c] for c in command)
 
 
-def walkthrough_path(name):
-    """A walkthrough by its file name in tests/e2e; the demo's own is kept
-    with the game when it is there."""
-    if name == "demo_walkthrough.txt" and (ROOT / "games" / "demo" / "walkthrough.txt").exists():
-        return ROOT / "games" / "demo" / "walkthrough.txt"
-    return E2E / name
-
-
 def read_walkthrough(name):
-    """The first screen's texts and the steps: (kind, text, line, expected)."""
+    """The first screen's texts and the steps: (kind, text, line, expected);
+    the walkthrough is named by its path in the source tree."""
     first_screen, steps = [], []
-    for number, line in enumerate(walkthrough_path(name).read_text(encoding="utf-8").splitlines(), 1):
+    for number, line in enumerate((ROOT / name).read_text(encoding="utf-8").splitlines(), 1):
         # "~ text" (the reply must not show it) is the replay's to check: a
         # screen still shows what earlier replies said.
         if not line or line.startswith("#") or line.startswith("~ "):
@@ -153,7 +145,7 @@ class PageTest(unittest.TestCase):
 class Walkthroughs(PageTest):
     def test_the_demo_plays_to_the_full_score_and_starts_again(self):
         self.open()
-        self.play("demo_walkthrough.txt")
+        self.play("games/demo/walkthrough.txt")
         self.browser.driver.find_element("id", "again").click()
         self.wait_for("Вы стоите на скрипучих мостках")
         self.assertFalse(self.browser.ended_line_shown())
