@@ -79,7 +79,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     nowhere = std::fopen("/dev/null", "w");
-    std::string walkthrough = std::string(MWK_SOURCE_DIR) + "/tests/e2e/demo_walkthrough.txt";
+    std::string walkthrough = std::string(MWK_GAMES_DIR) + "/demo/walkthrough.txt";
     if (nowhere == nullptr || !readWalkthrough(walkthrough)) return 1;
     std::filesystem::path previous = std::filesystem::current_path();
     std::filesystem::current_path(std::string(MWK_GAMES_DIR) + "/demo");

@@ -5,23 +5,18 @@
 
 #include "fuzz_inputs.h"
 #include "fuzz_support.h"
-#include "world/config.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     enterScratchDirectory(argc, argv);
     useFuzzFrontEnd();
-    copyDemoFile("mwk.cfg");
-    readConfiguration();
-    loadDemoWorld();
-    rememberWorld();
+    loadDemoGame();
     leaveScratchDirectory();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InScratchDirectory here;
-    restoreWorld();
-    std::remove("save.dat");
+    startFromDemoGame();
     playCommands(data, size);
     return 0;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "world/config.h"
 #include "world/scene_file.h"
 #include "world/verb_file.h"
 #include "world/world.h"
@@ -28,8 +29,8 @@ std::string scratchDirectory;
 GameState rememberedWorld;
 
 // Files the targets and the game write into the working directory.
-const char* const ScratchFiles[] = {"verbs.dat", "scenes.dat", "mwk.cfg", "save.dat",
-                                    "save.dat.pending"};
+const char* const ScratchFiles[] = {"verbs.dat", "scenes.dat",       "mwk.cfg",
+                                    "save.dat",  "save.dat.pending", "walkthrough.txt"};
 
 std::string startDirectory;
 
@@ -166,6 +167,18 @@ void loadDemoWorld() {
     resetGameState();
     loadVerbs();
     if (loadScenes() == SceneFileMissing || game.sceneCount < 2) giveUp("demo scenes");
+}
+
+void loadDemoGame() {
+    copyDemoFile("mwk.cfg");
+    readConfiguration();
+    loadDemoWorld();
+    rememberWorld();
+}
+
+void startFromDemoGame() {
+    restoreWorld();
+    std::remove("save.dat");
 }
 
 void rememberWorld() {

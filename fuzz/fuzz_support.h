@@ -35,6 +35,14 @@ void copyDemoFile(const char* name);
 // loads them into a freshly reset game state.
 void loadDemoWorld();
 
+// The demo game as a player starts it: its configuration read and its world
+// loaded and remembered.
+void loadDemoGame();
+
+// Puts the remembered world back and removes any saved game: each input
+// starts from the game as loaded.
+void startFromDemoGame();
+
 // Remembers the game state as it is now.
 void rememberWorld();
 

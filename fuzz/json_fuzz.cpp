@@ -10,7 +10,6 @@
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
 #include "ui/json_mode.h"
-#include "world/config.h"
 #include "world/cp866.h"
 
 namespace {
@@ -29,18 +28,14 @@ std::FILE* nowhere;
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     enterScratchDirectory(argc, argv);
     nowhere = std::fopen("/dev/null", "w");
-    copyDemoFile("mwk.cfg");
-    readConfiguration();
-    loadDemoWorld();
-    rememberWorld();
+    loadDemoGame();
     leaveScratchDirectory();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InScratchDirectory here;
-    restoreWorld();
-    std::remove("save.dat");
+    startFromDemoGame();
     std::string input(reinterpret_cast<const char*>(data), size);
     input += EndingTail;
     std::FILE* in = fmemopen(input.data(), input.size(), "r");

@@ -136,6 +136,13 @@ check_package() {
   line=$(as_player mwk --version | head -n 1)
   [ "$line" = "mwk $3" ] || fail "the installed mwk --version says \"$line\", not mwk $3"
   as_player man -w 6 mwk >/dev/null 2>&1 || fail "man 6 mwk finds no page"
+  # Started where there is no game, it names the installed ones.
+  if as_player mwk --plain >"$work/nogame" 2>&1 </dev/null; then
+    grep -q "/usr/share/games/mwk (demo, starter)" "$work/nogame" ||
+      fail "mwk started without a game does not name the installed games: $(cat "$work/nogame")"
+  else
+    fail "mwk started without a game ends with status $?: $(cat "$work/nogame")"
+  fi
   replay_as_player "$2" /usr/share/games/mwk/demo "PASS: * commands, score 100"
   # A player's save goes to the player's own folder, never into the game's.
   printf '> привязать лодку\nсчет +5\n> сохраниться\nИгра сохранена\n' >"$work/save.txt"
@@ -198,10 +205,16 @@ deb=$out/mwk_${version}_${arch}.deb
   exit 1
 }
 
-echo "lintian (nothing below: no error, no warning, no note):"
-lint_package "$out/mwk_${version}_${arch}.changes" || {
+if ! lint_package "$out/mwk_${version}_${arch}.changes" >"$work/lintian" 2>&1; then
+  cat "$work/lintian"
   echo "deb.sh: lintian reports errors" >&2
   exit 1
-}
+fi
+if [ -s "$work/lintian" ]; then
+  echo "lintian: no error; it says:"
+  sed 's/^/  /' "$work/lintian"
+else
+  echo "lintian: nothing to say (no error, warning or note)"
+fi
 echo "built $deb: $(wc -c <"$deb") bytes in $(($(date +%s) - started)) s"
 if [ "${1:-}" = --check ]; then check_package "$deb" "$walkthrough" "$version"; fi

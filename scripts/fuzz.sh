@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 seconds=${1:-30}
 build=fuzz-build
 jobs=$(nproc 2>/dev/null || echo 2)
-targets="verb_file_fuzz scene_file_fuzz scene_verb_files_fuzz config_fuzz saved_game_fuzz command_fuzz world_command_fuzz check_map_fuzz json_fuzz"
+# Every fuzz/<name>_fuzz.cpp is a target.
+targets=$(for source in fuzz/*_fuzz.cpp; do basename "$source" .cpp; done)
 
 if ! command -v clang++ >/dev/null 2>&1; then
   echo "fuzz.sh: clang++ is missing; run scripts/install-deps.sh --tests" >&2
@@ -27,6 +28,7 @@ dictionary() {
     command_fuzz) echo fuzz/dict/command.dict ;;
     world_command_fuzz) echo fuzz/dict/world_command.dict ;;
     json_fuzz) echo fuzz/dict/json.dict ;;
+    walkthrough_fuzz) echo fuzz/dict/walkthrough.dict ;;
     *) echo fuzz/dict/game_files.dict ;;
   esac
 }

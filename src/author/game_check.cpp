@@ -39,8 +39,8 @@ struct CheckRun {
     FileEncoding encodings[FileCount];
     bool astray[FileCount];           // reading went astray: what follows means nothing
     int32_t astrayRecord[FileCount];  // the record in which it did
-    std::unique_ptr<GamePlaces> places;
-    std::unique_ptr<WorldIndex> index;
+    GamePlaces* places;
+    WorldIndex* index;
     bool verbUsed[MaxVerbs];
     bool sceneEntered[MaxScenes];
     int objects;
@@ -723,7 +723,7 @@ void describeCommand(const Verb& verb, const Action& action, int words, char* ou
             int32_t form = objects == 0 ? verb.firstForm : verb.secondForm;
             int position = sceneExists(scene) ? lastObjectPosition(game.scenes[scene], id) : -1;
             bool named = position >= 0 && form >= 0 && form < NameFormCount;
-            word = named ? game.scenes[scene].objects[position].nameForms[form] : "…";
+            word = named ? game.scenes[scene].objects[position].nameForms[form] : "#";
             ++objects;
         }
         if (length < capacity)
@@ -738,11 +738,11 @@ void checkPatternLength(const Verb& verb, const Action& action, TextPosition at)
     describeCommand(verb, action, action.patternLength, command, sizeof command);
     char fits[640];
     if (action.patternLength <= 0)
-        std::snprintf(fits, sizeof fits, "«%s» alone runs it", command);
+        std::snprintf(fits, sizeof fits, "'%s' alone runs it", command);
     else if (action.patternLength < words)
-        std::snprintf(fits, sizeof fits, "«%s» runs it, whatever words follow", command);
+        std::snprintf(fits, sizeof fits, "'%s' runs it, whatever words follow", command);
     else
-        std::snprintf(fits, sizeof fits, "«%s» runs it only with no word after it", command);
+        std::snprintf(fits, sizeof fits, "'%s' runs it only with no word after it", command);
     report(Warning, at,
            "the action compares %d words after the verb, and verb '%s' has %d: with %d, %s; "
            "give it %d",
@@ -938,8 +938,13 @@ void startRun(const char* displayDir, std::FILE* out, bool readingOnly) {
     run.displayDir = displayDir;
     run.out = out;
     run.readingOnly = readingOnly;
-    run.places = std::make_unique<GamePlaces>();
-    run.index = std::make_unique<WorldIndex>();
+    // Made on the first run and kept: a tool run again and again (as the
+    // tests and the fuzzer do) need not map them anew each time.
+    static std::unique_ptr<GamePlaces> places = std::make_unique<GamePlaces>();
+    static std::unique_ptr<WorldIndex> index = std::make_unique<WorldIndex>();
+    std::memset(places.get(), 0, sizeof(GamePlaces));
+    run.places = places.get();
+    run.index = index.get();
 }
 
 }  // namespace
@@ -957,8 +962,6 @@ LoadResult loadForTool(const char* displayDir, std::FILE* errors) {
     if (game.sceneCount < 2) report(Error, {0, 0}, "the game has no place: scene 1 is missing");
     run.reportingReading = false;
     bool whole = !run.astray[VerbsFile] && !run.astray[ScenesFile] && run.errors == 0;
-    run.places.reset();
-    run.index.reset();
     return whole ? LoadedWhole : LoadedInPart;
 }
 

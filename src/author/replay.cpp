@@ -40,8 +40,11 @@ bool readFileBytes(const char* path, std::string& bytes) {
 }
 
 // The kind of a line by its first two characters; a line that is no command,
-// keys, status or "~" line is a text to show.
+// keys, status or "~" line is a text to show. A command or keys line may
+// leave out the space after its mark: ">взять" is a command all the same.
 WalkthroughLine::Kind kindOf(const std::string& line) {
+    if (!line.empty() && line[0] == '>') return WalkthroughLine::Command;
+    if (!line.empty() && line[0] == '!') return WalkthroughLine::Keys;
     if (line.size() < 2 || line[1] != ' ') return WalkthroughLine::Shows;
     switch (line[0]) {
         case '>':
@@ -64,12 +67,34 @@ bool isStatus(const std::string& text) {
     return std::atoi(text.c_str()) <= 255;
 }
 
-// Adds one line of the file; false for a status that is no number.
+// The line without its mark and the space after it.
+std::string textOf(const std::string& line, WalkthroughLine::Kind kind) {
+    if (kind == WalkthroughLine::Shows) return line;
+    return line.substr(line.size() > 1 && line[1] == ' ' ? 2 : 1);
+}
+
+// The line of the walkthrough's status, or 0 when it has none yet.
+int statusLine(const Walkthrough& walkthrough) {
+    for (const WalkthroughLine& line : walkthrough.lines)
+        if (line.kind == WalkthroughLine::Status) return line.number;
+    return 0;
+}
+
+// Adds one line of the file; false for a status that is no number, and for
+// an input line after the status, which the ended game can never read.
 bool addLine(const std::string& line, int number, int& inputs, Walkthrough& walkthrough) {
     if (line.empty() || line[0] == '#') return true;
     WalkthroughLine::Kind kind = kindOf(line);
-    std::string text = kind == WalkthroughLine::Shows ? line : line.substr(2);
-    if (kind == WalkthroughLine::Command || kind == WalkthroughLine::Keys) ++inputs;
+    std::string text = textOf(line, kind);
+    bool input = kind == WalkthroughLine::Command || kind == WalkthroughLine::Keys;
+    if (input) ++inputs;
+    if (input && statusLine(walkthrough) > 0) {
+        std::fprintf(stderr,
+                     "mwk: %s:%d: a line to type after the game has ended (its status is at "
+                     "line %d); put the status last\n",
+                     walkthrough.path.c_str(), number, statusLine(walkthrough));
+        return false;
+    }
     if (kind == WalkthroughLine::Status && !isStatus(text)) {
         std::fprintf(stderr, "mwk: %s:%d: the status must be a number from 0 to 255\n",
                      walkthrough.path.c_str(), number);
@@ -175,12 +200,34 @@ bool endedWith(int waitStatus, const std::string& status) {
     return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == std::atoi(status.c_str());
 }
 
+// The last line of the latest reply before `reply` that holds one: the
+// question the game still waits at when `reply` is empty.
+std::string pendingQuestion(const Played& played, int reply) {
+    for (int r = reply - 1; r >= 0; --r) {
+        std::string folded = foldBlanks(played.replies[r]);
+        if (folded.empty()) continue;
+        std::string text = played.replies[r];
+        while (!text.empty() && isBlank(text.back())) text.pop_back();
+        return foldBlanks(
+            text.substr(text.rfind('\n') == std::string::npos ? 0 : text.rfind('\n') + 1));
+    }
+    return "";
+}
+
 void reportReply(const Played& played, int reply, std::FILE* report) {
     if (reply >= static_cast<int>(played.replies.size())) {
         std::fputs("(no reply: the game had ended)\n", report);
         return;
     }
-    std::fputs(played.replies[reply].c_str(), report);
+    const std::string& text = played.replies[reply];
+    if (reply > 0 && foldBlanks(text).empty()) {
+        std::fprintf(report,
+                     "(no reply: the game is asking «%s»; answer it with a line '! y' or "
+                     "'! n')\n",
+                     pendingQuestion(played, reply).c_str());
+        return;
+    }
+    std::fputs(text.c_str(), report);
 }
 
 // Reports the line's expectation when it fails; true when it holds.

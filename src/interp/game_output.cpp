@@ -33,13 +33,12 @@ bool hasStarMarks(LineKind kind) {
            kind == LineKind::ActionText;
 }
 
-void plainTextOf(const GameLine& line, PlainLine& plain) {
+void plainTextOf(const char* text, bool marked, PlainLine& plain) {
     plain.length = 0;
     plain.highlightCount = 0;
-    bool marks = hasStarMarks(line.kind);
     bool highlight = false;
-    for (const char* byte = line.text; *byte != '\0' && plain.length < MaxLineSize - 1; ++byte) {
-        if (marks && *byte == '*') {
+    for (const char* byte = text; *byte != '\0' && plain.length < MaxLineSize - 1; ++byte) {
+        if (marked && *byte == '*') {
             if (highlight || plain.highlightCount < MaxHighlights)
                 toggleAt(plain, highlight, plain.length);
             continue;
@@ -48,12 +47,16 @@ void plainTextOf(const GameLine& line, PlainLine& plain) {
     }
     plain.text[plain.length] = '\0';
     if (highlight) plain.highlights[plain.highlightCount - 1].end = plain.length;
+    dropEmptyRanges(plain);
+}
+
+void plainTextOf(const GameLine& line, PlainLine& plain) {
+    plainTextOf(line.text, hasStarMarks(line.kind), plain);
     for (int k = 0; k < line.highlightCount && plain.highlightCount < MaxHighlights; ++k) {
         TextRange range = line.highlights[k];
         if (range.start < 0 || range.end > plain.length || range.start >= range.end) continue;
         plain.highlights[plain.highlightCount++] = range;
     }
-    dropEmptyRanges(plain);
 }
 
 void listenToGame(const GameListener* heard) {

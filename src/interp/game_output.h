@@ -9,12 +9,18 @@
 //
 // Two parties hear the game:
 //   - the front end, one `GameOutput` record filled in at start-up; it alone
-//     answers questions and reads commands;
+//     lays lines out, answers questions and reads commands;
 //   - at most one listener, a `GameListener` set beside it (a transcript, the
-//     page's reader view). It hears every line, question, answer, command and
-//     farewell right after the front end has shown it, and answers nothing.
+//     page's reader view). It hears the heading, every line, echo taken
+//     back, command read and answer given right after the front end has had
+//     them, and a question or the farewell just before the front end starts
+//     waiting on it. It answers nothing and may not call back into the game.
+//     An echo may be taken back after it was said: a transcript holds the
+//     last echo until the next line, as the line mode does.
 // The game speaks through the free functions at the end of this header,
-// which reach both; neither party knows of the other.
+// which reach both; neither party knows of the other, and the game knows of
+// neither. A listener sees each line with its kind and its text as stored;
+// plainTextOf gives the text as it reads, with its highlighted stretches.
 #pragma once
 
 #include <cstdint>
@@ -89,6 +95,10 @@ struct PlainLine {
 // Fills `plain` from the line: marks removed, highlights as ranges in order.
 void plainTextOf(const GameLine& line, PlainLine& plain);
 
+// The same for a text stored with "*" marks when `marked` (the heading's
+// title and subtitle), or shown byte for byte.
+void plainTextOf(const char* text, bool marked, PlainLine& plain);
+
 // The front end.
 struct GameOutput {
     // Shows the line below what was shown before.
@@ -108,7 +118,8 @@ struct GameOutput {
 // The front end in use, filled in before the game starts.
 extern GameOutput gameOutput;
 
-// A second party that hears the game. Any operation may be null.
+// A second party that hears the game: what it heard, in the game's terms.
+// Any operation may be null.
 struct GameListener {
     void (*heardHeading)(const char* title, const char* subtitle);
     void (*heardLine)(const GameLine& line);
@@ -122,7 +133,7 @@ struct GameListener {
 // Sets the listener; null for none (the start value).
 void listenToGame(const GameListener* listener);
 
-// ---- What the game calls: the front end, then the listener ----
+// ---- What the game calls: each reaches the front end and the listener ----
 
 void sayLine(LineKind kind, const char* text);
 void sayLine(const GameLine& line);

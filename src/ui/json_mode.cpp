@@ -64,7 +64,7 @@ void trimEnd(PlainLine& plain) {
 // A stored text without its marks and its closing blanks, as UTF-8.
 std::string unmarked(const char* text) {
     static PlainLine plain;
-    plainTextOf(GameLine{LineKind::SceneText, text, nullptr, 0}, plain);
+    plainTextOf(text, true, plain);
     trimEnd(plain);
     return utf8Of(plain.text, plain.length);
 }

@@ -9,6 +9,9 @@
 // one is answered with an error and skipped.
 constexpr int MaxJsonLine = 8192;
 
+// It keeps one line read and one object written at a time, each within a few
+// kilobytes (MaxJsonLine, MaxLineSize).
+
 // Fills the game's output record with the JSON front end's operations,
 // reading objects from `in` and writing them to `out`. The end of `in` ends
 // the program with status 0, after an end object.

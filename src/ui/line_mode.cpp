@@ -117,9 +117,8 @@ void writeHeldEcho() {
 
 // A text stored with marks, without them.
 void writeUnmarked(const char* text) {
-    GameLine line{LineKind::SceneText, text, nullptr, 0};
     static PlainLine plain;
-    plainTextOf(line, plain);
+    plainTextOf(text, true, plain);
     putRow(plain.text, plain.length);
 }
 

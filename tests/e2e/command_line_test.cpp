@@ -35,15 +35,6 @@ struct Folders {
     TempWorkDir dir;
 };
 
-std::vector<std::string> linesOf(const std::string& text) {
-    std::vector<std::string> lines;
-    size_t start = 0;
-    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    if (start < text.size()) lines.push_back(text.substr(start));
-    return lines;
-}
-
 int countLines(const std::string& text, const std::string& line) {
     int count = 0;
     for (const std::string& each : linesOf(text)) count += each == line;

@@ -166,17 +166,11 @@ TEST(JsonMode, TheEndOfTheInputEndsTheGame) {
 // glyphs; the heading loses its marks as well.
 TEST(JsonMode, TextsAreUtf8WithoutMarksOrControlBytes) {
     TempWorkDir dir;
-    dir.write("verbs.dat", "Глаголы\n& идти 2 1 3 3 - на #\n");
-    dir.writeBytes("scenes.dat", toCp866("Мир\n& Мир / Игра *для* проверки / -1 -1 -1 -1\n0 x x x x /\n"
-                                         "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"
-                                         "& Комната / Вы в *пустой* комнате: ") +
-                                     "\x01 \x1b[2J /" +
-                                     toCp866(" -1 -1 -1 -1\n0 x x x x /\n"
-                                             "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"));
+    writeMarkedWorld(dir);
     std::vector<json> objects = playJson("", dir.path());
     ASSERT_GE(objects.size(), 2u);
     EXPECT_EQ(objects[0]["subtitle"], "Игра для проверки");
-    EXPECT_EQ(objects[1]["text"], "Вы в пустой комнате: ☺ ←[2J");
+    EXPECT_EQ(objects[1]["text"], "Вы в пустой комнате: ☺ ←[2J •⌂");
     EXPECT_EQ(objects[1]["highlights"], (json{{5, 11}}));
 }
 

@@ -56,13 +56,7 @@ TEST(LineMode, LocaleWithoutCyrillicFallsBackToUtf8) {
 // bytes a terminal would act on.
 TEST(LineMode, MarkedWordsAndControlBytesBecomePlainCharacters) {
     TempWorkDir dir;
-    dir.write("verbs.dat", "Глаголы\n& идти 2 1 3 3 - на #\n");
-    dir.writeBytes("scenes.dat", toCp866("Мир\n& Мир / Проба / -1 -1 -1 -1\n0 x x x x /\n"
-                                         "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"
-                                         "& Комната / Вы в *пустой* комнате: ") +
-                                     "\x01 \x1b[2J \x07\x7f /" +
-                                     toCp866(" -1 -1 -1 -1\n0 x x x x /\n"
-                                             "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"));
+    writeMarkedWorld(dir);
     PipedResult result = runPiped({{"--plain"}, "", dir.path(), {}, ""});
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.output.find("  Вы в пустой комнате: ☺ ←[2J •⌂\n"), std::string::npos)
@@ -116,6 +110,55 @@ TEST(LineMode, InterruptEndsWithZero) {
     PipedResult result = runPiped(run, std::chrono::milliseconds{10000});
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.errors, "");
+}
+
+// The number of characters of a UTF-8 line.
+size_t charactersOf(const std::string& line) {
+    size_t count = 0;
+    for (unsigned char byte : line) count += (byte & 0xC0) != 0x80;
+    return count;
+}
+
+// The line mode lays the lines out itself: the heading without its marks,
+// descriptions indented and broken at spaces within 80 columns, a word too
+// long for a line cut at its end, and an echo the game takes back never
+// printed.
+TEST(LineMode, LinesAreWrappedAtSpacesAndAnEchoTakenBackIsNotPrinted) {
+    std::string words;
+    for (int i = 10; i < 40; ++i) words += "слово" + std::to_string(i) + " ";
+    std::string longWord;
+    for (int i = 0; i < 90; ++i) longWord += "ы";
+    TempWorkDir dir;
+    dir.write("verbs.dat", "Глаголы\n& идти 2 1 3 3 - на #\n& трогать 1 1 3 0 - #\n");
+    dir.write("scenes.dat", "Мир\n& Мир / Игра *для* проверки / -1 -1 -1 -1\n"
+                            "1 шар шаром шару шар Шар. /\n0 x x x x /\n"
+                            "1 1 1 0 - 0 0 0 - 0 0 0 - 0 0 1 0 1 Тронут. /\n"
+                            "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"
+                            "& Комната / " + words + longWord + " / -1 -1 -1 -1\n0 x x x x /\n"
+                            "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n");
+    PipedResult result = runPiped({{"--plain"}, "трогать шар\n", dir.path(), {}, ""});
+    EXPECT_EQ(result.status, 0);
+    std::vector<std::string> lines = linesOf(result.output);
+    ASSERT_GE(lines.size(), 8u) << result.output;
+    EXPECT_EQ(lines[0], "Мир");
+    EXPECT_EQ(lines[1], "Игра для проверки");
+    EXPECT_EQ(lines[2], "");
+    EXPECT_EQ(lines[3].rfind("  слово10 слово11", 0), 0u) << lines[3];
+    std::string joined;
+    for (size_t k = 3; k < lines.size(); ++k) {
+        EXPECT_LE(charactersOf(lines[k]), 80u) << lines[k];
+        EXPECT_NE(lines[k].back(), ' ') << lines[k];
+        joined += lines[k] + "\n";
+    }
+    for (int i = 10; i < 40; ++i)
+        EXPECT_NE(joined.find("слово" + std::to_string(i)), std::string::npos) << "split: " << i;
+    // 90 letters: 80 on a line of their own, the rest on the next (two bytes a letter).
+    EXPECT_NE(joined.find("слово39\n" + longWord.substr(0, 160) + "\n" + longWord.substr(0, 20) +
+                          "\n"),
+              std::string::npos)
+        << joined;
+    EXPECT_EQ(joined.find("трогать шар"), std::string::npos) << "the echo was taken back";
+    EXPECT_NE(joined.find("В данный момент это сделать невозможно."), std::string::npos);
 }
 
 }  // namespace

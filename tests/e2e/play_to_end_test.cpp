@@ -5,31 +5,17 @@
 
 #include <string>
 
+#include "support/fixture_games.h"
 #include "support/fixtures.h"
 #include "support/terminal_session.h"
 
 namespace {
 
-const char* const Verbs = R"(Глаголы
-& осмотреться 0 0 0 0 -
-& взять 1 1 3 3 - #
-& открыть 1 1 3 3 - #
-)";
+const char* const Verbs = EscapeGameVerbs;
 
 // Taking the key (5 points) lets the door be opened, which ends the game
 // (10 points).
-const char* const Scenes = R"(Мир
-& Побег / Проба / -1 -1 -1 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-& Камера / Вы в камере. / -1 -1 -1 -1
-1 ключ ключом ключу ключ Старый ключ. /
-2 дверь дверью двери дверь Крепкая дверь. /
-0 x x x x /
-1 1 1 1 - 0 0 0 - 0 0 0 - 1 1 0 0 0 5 1 Вы взяли ключ. /
-2 1 2 1 - 1 1 1 0 0 0 - -1 0 -1 0 0 0 - 0 0 0 10 2 Дверь открыта. Вы свободны! /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-)";
+const char* const Scenes = EscapeGameScenes;
 
 // Commands as typed on a Latin keyboard.
 const std::string OpenDoor = "jnrhsnm ldthm";  // открыть дверь

@@ -8,40 +8,16 @@
 #include <ostream>
 #include <string>
 
+#include "support/fixture_games.h"
 #include "support/fixtures.h"
 
 namespace {
 
-const std::string Verbs =
-    "Глаголы\n"
-    "& идти 2 1 3 3 - на #\n"
-    "& взять 1 1 3 3 - #\n"
-    "& бросить 1 1 3 3 - #\n";
-
 // One room with a stone: taking it scores 5, throwing it once taken scores 5
 // and ends the game. The first text is longer than a row, so it wraps.
-const std::string Scenes =
-    "Проба\n"
-    "& Проба / Возьмите камень и бросьте его. /\n"
-    "-1 -1 -1 -1\n"
-    "0 x x x x /\n"
-    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"
-    "& Комната /\n"
-    "Вы в пустой комнате. На полу лежит камень. /\n"
-    "-1 -1 -1 -1\n"
-    "1 камень камнем камню камень\n"
-    "Обычный серый камень. /\n"
-    "0 x x x x /\n"
-    "1 1 1 1 - 0 0 0 - 0 0 0 - 1 1 0 0 0 5 1\n"
-    "Вы подняли камень. Он тяжелее, чем кажется: внутри, должно быть, спрятано\n"
-    "что-то металлическое, а может быть, и нет. /\n"
-    "2 1 1 1 - 1 1 1 0 0 0 - -1 0 -1 0 0 0 - 0 0 0 5 2\n"
-    "Вы бросили камень. /\n"
-    "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";
-
-const std::string Config =
-    "Цвета\n900 880 780 60 90 240\n1000 780 200 60 90 240\n550 1000 600 60 90 240\n"
-    "Перенос On\nОтвет Не понимаю. /\nРежим Casual\n";
+const std::string& Verbs = StoneGameVerbs;
+const std::string& Scenes = StoneGameScenes;
+const std::string& Config = StoneGameConfig;
 
 struct Finished {
     int status;          // the program's exit status; -1 when it did not exit
@@ -136,8 +112,20 @@ INSTANTIATE_TEST_SUITE_P(
                    "w.txt:8: must not show \"металлическое\"", "Вы подняли камень."},
         ReplayCase{"WrongStatus", edit(Passing, "= 0\n", "= 1\n"), 1,
                    "w.txt:17: expected status 1, the game ended with status 0", ""},
-        ReplayCase{"AfterTheEnd", Passing + "> взять камень\nВы подняли камень.\n", 1,
-                   "w.txt:19: expected \"Вы подняли камень.\"", "(no reply: the game had ended)"},
+        ReplayCase{"AfterTheEnd", edit(Passing, "= 0\n", "> взять камень\nВы подняли камень.\n"), 1,
+                   "w.txt:18: expected \"Вы подняли камень.\"", "(no reply: the game had ended)"},
+        ReplayCase{"ACommandAfterTheStatus", Passing + "> взять камень\n", 2,
+                   "mwk: w.txt:18: a line to type after the game has ended (its status is at "
+                   "line 17); put the status last",
+                   ""},
+        // A command typed where the game asks a question is taken as no answer.
+        ReplayCase{"AQuestionLeftUnanswered", edit(Passing, "! n\n", "> осмотреться\n"), 1,
+                   "w.txt:15: expected \"Пока!\"",
+                   "(no reply: the game is asking «Начать сначала? y/n»; answer it with a line "
+                   "'! y' or '! n')"},
+        ReplayCase{"MarksWithoutTheirSpace",
+                   edit(edit(Passing, "> прыгать\n", ">прыгать\n"), "! n\n", "!n\n"), 0,
+                   "PASS: 3 commands, score 10", ""},
         ReplayCase{"CrLfAndByteOrderMark", "\xEF\xBB\xBFПроба\r\n> взять камень\r\nсчет +5\r\n", 0,
                    "PASS: 1 commands, score 5", ""},
         ReplayCase{"StatusNotANumber", edit(Passing, "= 0\n", "= ноль\n"), 2,

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/child_process.h"
+#include "support/fixture_games.h"
 #include "support/fixtures.h"
 #include "support/terminal_session.h"
 
@@ -16,26 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const Verbs = R"(Глаголы
-& осмотреться 0 0 0 0 -
-& взять 1 1 3 3 - #
-& идти 2 1 3 3 - на #
-)";
+const char* const Verbs = KeyboardGameVerbs;
 
 // A room with a stone that can be taken for 5 points, and a garden to the east.
-const char* const Scenes = R"(Мир
-& Маленький мир / Проба / -1 -1 -1 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-& Комната / Вы в комнате. / 2 -1 -1 -1
-1 камень камнем камню камень Обычный серый камень. /
-0 x x x x /
-1 1 1 1 - 0 0 0 - 0 0 0 - 1 1 0 0 0 5 1 Вы подняли камень. /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-& Сад / Вы в саду. / -1 1 -1 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-)";
+const char* const Scenes = KeyboardGameScenes;
 
 // Commands as typed on a Latin keyboard.
 const std::string Save = "cj[hfybnmcz";        // сохраниться

@@ -6,30 +6,17 @@
 #include <cstdint>
 #include <string>
 
+#include "support/fixture_games.h"
 #include "support/fixtures.h"
 #include "support/terminal_session.h"
 
 namespace {
 
-const char* const Verbs = R"(Глаголы
-& осмотреться 0 0 0 0 -
-& взять 1 1 3 3 - #
-)";
+const char* const Verbs = CorridorGameVerbs;
 
 // Scene 1's first variant wraps after "а" with word wrap on, and after "впер"
 // without it; "дубовая" is highlighted. Exits east and north.
-const char* const Scenes = R"(Мир
-& Маленький мир / Проба / -1 -1 -1 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-& Коридор / Вы стоите в длинном коридоре старого дома. Под ногами скрипят
-половицы, а впереди видна *дубовая* дверь.@Коридор. / 2 -1 2 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-& Кабинет / Тихий кабинет. / -1 1 -1 -1
-0 x x x x /
-0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /
-)";
+const char* const Scenes = CorridorGameScenes;
 
 const char* const Colours =
     "Цвета 1000 1000 1000 0 0 600 1000 300 300 0 0 600 300 1000 300 0 0 600\n";

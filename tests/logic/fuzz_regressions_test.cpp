@@ -17,6 +17,7 @@
 #include "../../fuzz/fuzz_checks.h"
 #include "../../fuzz/fuzz_inputs.h"
 #include "author/game_check.h"
+#include "author/replay.h"
 #include "author/world_map.h"
 #include "support/fixtures.h"
 #include "world/config.h"
@@ -132,6 +133,14 @@ TEST(FuzzRegressions, CheckedAndMappedGames) {
         checkGame("", out);
         printMap(out, out);
         std::fclose(out);
+    });
+}
+
+TEST(FuzzRegressions, Walkthroughs) {
+    replayFixtures("walkthrough_fuzz", [](const TempWorkDir& dir, const std::string& bytes) {
+        dir.writeBytes("walkthrough.txt", bytes);
+        Walkthrough walkthrough;
+        readWalkthrough("walkthrough.txt", walkthrough);
     });
 }
 

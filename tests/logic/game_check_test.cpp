@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "support/fixture_games.h"
 #include "support/fixtures.h"
 #include "world/world.h"
 
@@ -67,12 +68,18 @@ struct Checked {
     CheckResult result;
 };
 
+// Stands for a game without mwk.cfg.
+const std::string NoConfig = "(none)";
+
 // Writes the game's files as they are (UTF-8) and checks it.
 Checked check(const TempWorkDir& dir, const std::string& verbs, const std::string& scenes,
               const std::string& config = Config, const char* displayDir = "") {
     dir.writeBytes("verbs.dat", verbs);
     dir.writeBytes("scenes.dat", scenes);
-    dir.writeBytes("mwk.cfg", config);
+    if (config == NoConfig)
+        std::remove("mwk.cfg");
+    else
+        dir.writeBytes("mwk.cfg", config);
     char* text = nullptr;
     size_t size = 0;
     std::FILE* out = open_memstream(&text, &size);
@@ -227,6 +234,75 @@ const BrokenGame brokenGames[] = {
      "scenes.dat:9:7: error: character U+2014 is not in CP866; the game shows '?'"},
     {"a name form outside the four", edit(Verbs, "1 1 3 3 - #", "1 1 7 3 - #"), Scenes, Config,
      "verbs.dat:3:3: error: verb 'взять': name form 7 is not 0 to 3; its object shows as '?\?\?'"},
+    // Silent traps: the game reads them, and they quietly do what was not meant.
+    {"two actions with one number", Verbs, edit(Scenes, " 0 5 2\n", " 0 5 1\n"), Config,
+     "scenes.dat:15:46: warning: action number 1 is given before, at line 13: conditions and "
+     "effects reach only the last of them; give each action its own number"},
+    {"fewer words to match than the verb has", Verbs, edit(Scenes, "1 1 1 1 -", "1 0 1 1 -"),
+     Config,
+     "scenes.dat:13:3: warning: the action compares 0 words after the verb, and verb 'взять' has "
+     "1: with 0, 'взять' alone runs it; give it 1"},
+    {"more words to match than the verb has", Verbs, edit(Scenes, "1 1 1 1 -", "1 2 1 1 -"), Config,
+     "scenes.dat:13:3: warning: the action compares 2 words after the verb, and verb 'взять' has "
+     "1: with 2, 'взять камень' runs it only with no word after it; give it 1"},
+    {"an end of the game that names a scene", Verbs,
+     edit(Scenes, "- 0 0 0 - 1 1 0 0", "- -1 1 -1 0 0 0 - 1 1 0 0"), Config,
+     "scenes.dat:13:19: warning: '-1 1 -1' ends the game; to end it write -1 0 -1, and to set the "
+     "state of object 1 give it a state other than -1"},
+    {"a score of six digits", Verbs, edit(Scenes, "0 5 1\nВы взяли", "0 123456 1\nВы взяли"),
+     Config,
+     "scenes.dat:13:37: warning: the score 123456 is over five digits; keep each action's score "
+     "within 99999"},
+    {"a condition on a state no run gives", Verbs,
+     edit(Scenes, "- 1 1 1 0 0 0 -", "- 1 1 2 0 0 0 -"), Config,
+     "scenes.dat:15:16: error: the condition asks for state 2 of action 1 of scene 1, which it "
+     "never has: it starts in state 0, is in state 1 after it runs, and no effect gives it 2"},
+    {"a condition on the state a repeatable action leaves", Verbs,
+     edit(Scenes, "- 1 1 0 0 0 5 1", "- 1 1 0 0 2 5 1"), Config,
+     "scenes.dat:15:16: error: the condition asks for state 1 of action 1 of scene 1, which it "
+     "never has: it starts in state 2, is in state 3 after it runs, and no effect gives it 1"},
+    {"a start object scene 0 lacks", Verbs, edit(Scenes, "- 1 1 0 0 0 5 1", "- 3 0 0 0 0 5 1"),
+     Config,
+     "scenes.dat:13:27: error: scene 0 has no object 3: '3 0' takes away a thing carried from the "
+     "start, counted in scene 0's objects"},
+    {"taking away what no action gives", Verbs,
+     edit(Scenes, "- 0 0 0 - 0 0 0 5 2", "- 0 0 0 - 2 -1 0 0 0 5 2"), Config,
+     "scenes.dat:15:38: warning: the change takes away object 2 of scene 1, which no action gives "
+     "('2 1'), so the player never has it to lose"},
+    {"a highlight left open", Verbs, edit(Scenes, "Вы взяли камень.", "Вы взяли *камень."), Config,
+     "scenes.dat:14:1: warning: the text holds an odd number of '*', so the rest of it stays "
+     "highlighted; close the highlighted words with a second '*'"},
+    {"a verb name no action's copy holds", edit(Verbs, "& взять", "& " + std::string(80, 'a')),
+     Scenes, Config,
+     "verbs.dat:3:3: error: the verb name is 80 bytes, and an action keeps only 79 of them, so no "
+     "action of this verb can fit; make the name shorter"},
+    {"a verb name over the token's bytes", edit(Verbs, "& взять", "& " + std::string(256, 'a')),
+     Scenes, Config,
+     "verbs.dat:3:3: error: the verb name is over the 255 bytes that fit; it is cut", 2},
+    {"word wrap off", Verbs, Scenes, edit(Config, "Перенос On", "Перенос Off"),
+     "mwk.cfg:5:9: warning: word wrap is off: words will break mid-word on the screen; write 'On' "
+     "here"},
+    {"a switch where its label belongs", Verbs, Scenes, edit(Config, "Перенос On", "On"),
+     "mwk.cfg:5:1: error: 'On' stands where a label belongs: the label before it is missing, so "
+     "every later value is shifted; write a label word before it"},
+    // A forgotten "/" and what is found where it was forgotten.
+    {"a description without its '/'", Verbs, edit(Scenes, "Здесь камень. /", "Здесь камень."),
+     Config,
+     "scenes.dat:6:13: error: the text that starts here runs on for 4 lines: is its closing '/' "
+     "missing?"},
+    {"an object's description without its '/'", Verbs,
+     edit(Scenes, "Серый камень. /", "Серый камень."), Config,
+     "scenes.dat:9:1: error: the text that starts here runs on for 3 lines: is its closing '/' "
+     "missing?"},
+    {"an '&' inside a text", Verbs, edit(Scenes, "Вы взяли камень.", "Вы взяли & камень."), Config,
+     "scenes.dat:14:10: error: '&' inside the action's text: is its closing '/' missing before it? "
+     "A text cannot hold '&'"},
+    {"an action given verb 0", Verbs,
+     edit(Scenes, "2 3 1 2 1001 - 1 1 1 0 0 0 - 0 0 0 - 0 0 0 5 2",
+          "0 1 1 1 - 0 0 0 - 0 0 0 - 0 0 0 5 2"),
+     Config,
+     "scenes.dat:15:1: error: this action has verb 0, which closes the scene's action list: the "
+     "actions after it are not read; verb 0 carries no action, so give it another verb"},
     // What players will trip on.
     {"two verbs alike in three letters", edit(Verbs, "положить", "взятие"), Scenes, Config,
      "verbs.dat:4:3: warning: verbs 'взять' and 'взятие' share their first three letters; typed "
@@ -259,7 +335,10 @@ const BrokenGame brokenGames[] = {
 TEST_F(GameCheck, EachMistakeGivesItsOneLine) {
     for (const BrokenGame& game : brokenGames) {
         Checked checked = check(dir, game.verbs, game.scenes, game.config);
-        ASSERT_FALSE(checked.lines.empty()) << game.mistake;
+        if (checked.lines.empty()) {
+            ADD_FAILURE() << game.mistake << ": no line";
+            continue;
+        }
         EXPECT_EQ(checked.lines[0], game.line) << game.mistake;
         EXPECT_EQ(checked.lines.size(), game.lineCount) << game.mistake << ":\n"
                                                         << joined(checked.lines).substr(0, 1000);
@@ -318,6 +397,113 @@ TEST_F(GameCheck, WithoutScenesTheFolderIsUnreadable) {
     std::FILE* out = std::tmpfile();
     EXPECT_EQ(checkGame("", out), CheckUnreadable);
     std::fclose(out);
+}
+
+// A game without mwk.cfg plays with neither word wrap nor a default reply.
+TEST_F(GameCheck, AMissingConfigurationIsAWarning) {
+    Checked checked = check(dir, Verbs, Scenes, NoConfig);
+    EXPECT_EQ(joined(checked.lines),
+              "mwk.cfg: warning: the game has no mwk.cfg: words will break mid-word on the "
+              "screen, commands nothing answers get no reply, and the game runs in casual mode; "
+              "copy the starter's mwk.cfg\n");
+    EXPECT_EQ(checked.encodings, "verbs.dat: UTF-8, scenes.dat: UTF-8, mwk.cfg: missing");
+    EXPECT_EQ(checked.result, CheckClean);
+}
+
+// The games the end-to-end tests play are games an author could write: none
+// of them holds an error.
+TEST_F(GameCheck, TheTestsGamesHoldNoError) {
+    struct Game {
+        const char* name;
+        std::string verbs, scenes, config;
+    };
+    const Game games[] = {
+        {"empty room", EmptyRoomVerbs, EmptyRoomScenes, NoConfig},
+        {"keyboard", KeyboardGameVerbs, KeyboardGameScenes, NoConfig},
+        {"escape", EscapeGameVerbs, EscapeGameScenes, NoConfig},
+        {"corridor", CorridorGameVerbs, CorridorGameScenes, NoConfig},
+        {"stone", StoneGameVerbs, StoneGameScenes, StoneGameConfig},
+    };
+    for (const Game& game : games) {
+        Checked checked = check(dir, toCp866(game.verbs), toCp866(game.scenes),
+                                game.config == NoConfig ? NoConfig : toCp866(game.config));
+        EXPECT_EQ(checked.result, CheckClean) << game.name << ":\n" << joined(checked.lines);
+        EXPECT_EQ(checked.encodings.find("UTF-8"), std::string::npos) << game.name;
+    }
+}
+
+// Which encoding a file is in: UTF-8, CP866, or another Cyrillic one that
+// the game cannot read, found from the text itself.
+class Encodings : public GameCheck {
+protected:
+    // The demo's file as the build copied it (UTF-8).
+    static std::string demoFile(const char* name) {
+        std::ifstream in(std::string(MWK_GAMES_DIR) + "/demo/" + name, std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }
+};
+
+TEST_F(Encodings, TheDemoInCp866ChecksCleanAndIsSaidToBeCp866) {
+    Checked checked = check(dir, toCp866(demoFile("verbs.dat")), toCp866(demoFile("scenes.dat")),
+                            toCp866(demoFile("mwk.cfg")));
+    EXPECT_EQ(joined(checked.lines), "");
+    EXPECT_EQ(checked.encodings, "verbs.dat: CP866, scenes.dat: CP866, mwk.cfg: CP866");
+    EXPECT_EQ(checked.result, CheckClean);
+}
+
+TEST_F(Encodings, TheDemoAsItShipsIsSaidToBeUtf8) {
+    Checked checked =
+        check(dir, demoFile("verbs.dat"), demoFile("scenes.dat"), demoFile("mwk.cfg"));
+    EXPECT_EQ(checked.encodings, "verbs.dat: UTF-8, scenes.dat: UTF-8, mwk.cfg: UTF-8");
+}
+
+TEST_F(Encodings, RussianTextInCp1251OrKoi8rIsNamedWithHowToSaveItAsUtf8) {
+    struct Case {
+        const char* encoding;
+        const char* file;  // the demo's file written in that encoding
+    };
+    for (Case c : {Case{"CP1251", "verbs.dat"}, Case{"KOI8-R", "verbs.dat"},
+                   Case{"CP1251", "scenes.dat"}, Case{"KOI8-R", "scenes.dat"}}) {
+        std::string files[] = {demoFile("verbs.dat"), demoFile("scenes.dat")};
+        std::string& wrong = std::string(c.file) == "verbs.dat" ? files[0] : files[1];
+        wrong = fromUtf8(wrong, c.encoding);
+        Checked checked = check(dir, files[0], files[1], demoFile("mwk.cfg"));
+        ASSERT_FALSE(checked.lines.empty()) << c.encoding << " " << c.file;
+        EXPECT_EQ(checked.lines[0],
+                  std::string(c.file) + ": error: the file looks like " + c.encoding +
+                      ", which the game does not read: its letters would show as box drawing "
+                      "and signs; save it as UTF-8 (in an editor, or with iconv -f " +
+                      c.encoding + " -t UTF-8)")
+            << c.file;
+        EXPECT_EQ(checked.result, CheckErrors);
+    }
+}
+
+TEST_F(Encodings, AUtf8FileWithAStrayByteIsReportedAtThatByte) {
+    Checked checked = check(dir, Verbs, edit(Scenes, "Серый камень.", "Серый \xAD камень."));
+    ASSERT_FALSE(checked.lines.empty());
+    EXPECT_EQ(checked.lines[0],
+              "scenes.dat:9:7: error: not valid UTF-8 here, so the whole file is read as CP866; "
+              "make this character UTF-8 (or save the file as UTF-8 again)");
+    EXPECT_EQ(checked.encodings, "verbs.dat: UTF-8, scenes.dat: CP866, mwk.cfg: UTF-8");
+}
+
+// Columns count characters as an editor shows them: a Cyrillic letter is
+// one column in a UTF-8 file as in a CP866 one.
+TEST_F(Encodings, ColumnsCountCharactersInEitherEncoding) {
+    std::string scenes = edit(Scenes, "2 -1 -1 -1", "2 -1 Ж -1");
+    for (bool utf8 : {true, false}) {
+        Checked checked = check(dir, utf8 ? Verbs : toCp866(Verbs), utf8 ? scenes : toCp866(scenes),
+                                utf8 ? Config : toCp866(Config));
+        EXPECT_EQ(joined(checked.lines),
+                  "scenes.dat:7:6: error: expected the exit north (a number), found 'Ж'\n")
+            << utf8;
+    }
+    Checked checked = check(dir, Verbs, edit(Scenes, "Серый камень.", "Серый — камень."));
+    EXPECT_EQ(joined(checked.lines),
+              "scenes.dat:9:7: error: character U+2014 is not in CP866; the game shows '?'\n");
 }
 
 // The games that ship check clean, and the demo quickly.

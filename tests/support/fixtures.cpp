@@ -34,6 +34,10 @@ std::string toCp866(const std::string& utf8) {
     return convert(utf8, "UTF-8", "CP866");
 }
 
+std::string fromUtf8(const std::string& utf8, const char* encoding) {
+    return convert(utf8, "UTF-8", encoding);
+}
+
 std::string toUtf8(const std::string& cp866) {
     return convert(cp866, "CP866", "UTF-8");
 }
@@ -98,4 +102,24 @@ void copyDemoGame(const TempWorkDir& dir) {
         bytes << file.rdbuf();
         dir.writeBytes(name, bytes.str());
     }
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    if (start < text.size()) lines.push_back(text.substr(start));
+    return lines;
+}
+
+void writeMarkedWorld(const TempWorkDir& dir) {
+    dir.write("verbs.dat", "Глаголы\n& идти 2 1 3 3 - на #\n");
+    dir.writeBytes("scenes.dat",
+                   toCp866("Мир\n& Мир / Игра *для* проверки / -1 -1 -1 -1\n0 x x x x /\n"
+                           "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"
+                           "& Комната / Вы в *пустой* комнате: ") +
+                       "\x01 \x1b[2J \x07\x7f /" +
+                       toCp866(" -1 -1 -1 -1\n0 x x x x /\n"
+                               "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"));
 }
