@@ -33,9 +33,10 @@ bool readWalkthrough(const std::string& path) {
             walkthroughLines += "{\"type\":\"command\",\"text\":\"" + line.substr(2) + "\"}\n";
             ++commands;
         } else if (line.rfind("! ", 0) == 0) {
-            walkthroughLines += farewell ? std::string("{\"type\":\"key\"}\n")
-                                         : "{\"type\":\"answer\",\"yes\":" +
-                                               std::string(line[2] == 'y' ? "true" : "false") + "}\n";
+            walkthroughLines += farewell
+                                    ? std::string("{\"type\":\"key\"}\n")
+                                    : "{\"type\":\"answer\",\"yes\":" +
+                                          std::string(line[2] == 'y' ? "true" : "false") + "}\n";
         }
         if (line == "Пока!") farewell = true;
     }

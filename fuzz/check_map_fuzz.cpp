@@ -8,16 +8,9 @@
 #include "fuzz_inputs.h"
 #include "fuzz_support.h"
 
-namespace {
-
-std::FILE* discarded = nullptr;
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     enterScratchDirectory(argc, argv);
     leaveScratchDirectory();
-    discarded = std::fopen("/dev/null", "w");
     return 0;
 }
 
@@ -28,11 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     writeFuzzFile("verbs.dat", verbsAndRest.before.data, verbsAndRest.before.size);
     writeFuzzFile("scenes.dat", scenesAndConfig.before.data, scenesAndConfig.before.size);
     writeFuzzFile("mwk.cfg", scenesAndConfig.after.data, scenesAndConfig.after.size);
-    CheckResult checked = checkGame("", discarded);
+    CheckResult checked = checkGame("", discardedOutput());
     require(checked == CheckClean || checked == CheckErrors || checked == CheckUnreadable,
             "check result");
     checkVerbs();
-    printMap(discarded, discarded);
+    printMap(discardedOutput(), discardedOutput());
     checkScenes();
     return 0;
 }

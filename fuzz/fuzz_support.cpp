@@ -140,6 +140,11 @@ InScratchDirectory::~InScratchDirectory() {
     leaveScratchDirectory();
 }
 
+std::FILE* discardedOutput() {
+    static std::FILE* nowhere = std::fopen("/dev/null", "w");
+    return nowhere;
+}
+
 void writeFuzzFile(const char* name, const uint8_t* data, size_t size) {
     std::FILE* file = std::fopen(name, "wb");
     if (file == nullptr) giveUp(name);

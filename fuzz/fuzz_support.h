@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 
 // Makes a fresh temporary directory, removed when the process exits normally,
 // and enters it for the set-up that follows; leaveScratchDirectory goes back.
@@ -23,6 +24,10 @@ struct InScratchDirectory {
     InScratchDirectory(const InScratchDirectory&) = delete;
     InScratchDirectory& operator=(const InScratchDirectory&) = delete;
 };
+
+// A stream that writes nowhere, for what a target's code says and nobody
+// reads; opened on first use.
+std::FILE* discardedOutput();
 
 // Writes the bytes into `name` in the working directory, replacing the file.
 void writeFuzzFile(const char* name, const uint8_t* data, size_t size);

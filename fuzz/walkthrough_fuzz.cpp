@@ -8,8 +8,6 @@
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     enterScratchDirectory(argc, argv);
     leaveScratchDirectory();
-    // The reader says on standard error why a file is refused; that is no finding.
-    if (std::freopen("/dev/null", "w", stderr) == nullptr) return 0;
     return 0;
 }
 
@@ -17,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     InScratchDirectory here;
     writeFuzzFile("walkthrough.txt", data, size);
     Walkthrough walkthrough;
-    if (!readWalkthrough("walkthrough.txt", walkthrough)) return 0;
+    if (!readWalkthrough("walkthrough.txt", walkthrough, discardedOutput())) return 0;
     int previous = 0;
     for (const WalkthroughLine& line : walkthrough.lines) {
         require(line.number > previous, "lines in file order");

@@ -26,15 +26,16 @@ struct Walkthrough {
     std::vector<WalkthroughLine> lines;
 };
 
-// Reads the walkthrough at `path`; false, with one line on standard error,
-// when it cannot be read, is too long, or holds a status that is no number.
-bool readWalkthrough(const char* path, Walkthrough& walkthrough);
+// Reads the walkthrough at `path`; false, with one line on `errors`, when it
+// cannot be read, is too long, holds a status that is no number, or a line to
+// type after its status.
+bool readWalkthrough(const char* path, Walkthrough& walkthrough, std::FILE* errors = stderr);
 
 // Plays the game in line mode, reading from `in`, writing to `out` with its
 // reads marked; returns the exit status.
 using LinePlayer = int (*)(std::FILE* in, std::FILE* out);
 
-// Plays the walkthrough's input lines through `play` in a child process and
+// Plays the walkthrough's input lines through `play`, in this process, and
 // checks every expectation in file order. Writes "PASS: N commands, score S",
 // or the first failure with the reply it was about, to `report` in UTF-8.
 // Returns 0 on a pass, 1 on a failure, 2 when the game could not be run.

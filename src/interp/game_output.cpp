@@ -79,7 +79,8 @@ void takeBackEcho() {
 }
 
 bool askYesNo(const char* question) {
-    if (listener != nullptr && listener->heardQuestion != nullptr) listener->heardQuestion(question);
+    if (listener != nullptr && listener->heardQuestion != nullptr)
+        listener->heardQuestion(question);
     bool yes = gameOutput.askYesNo(question);
     if (listener != nullptr && listener->heardAnswer != nullptr) listener->heardAnswer(yes);
     return yes;

@@ -53,7 +53,7 @@ enum class LineKind : int {
     Inventory,   // "Ваш инвентарь: ..." with the carried things' names highlighted
     Help,        // the verbs and their command patterns
     HelpScore,   // "Ваш счет: N" under the verbs
-    Move,        // "Вы успешно перешли на локацию ..." and the new scene's name
+    Move,  // "Вы успешно перешли на локацию ..." and the new scene's name
 };
 constexpr int LineKindCount = static_cast<int>(LineKind::Move) + 1;
 

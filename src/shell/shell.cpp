@@ -12,6 +12,7 @@
 
 #include "author/game_check.h"
 #include "author/replay.h"
+#include "author/solver.h"
 #include "author/world_map.h"
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
@@ -69,12 +70,12 @@ bool loadGameFiles() {
 }
 
 // The opening, then one cycle per command line until the game ends, then
-// the farewell.
+// the farewell. A replay's game ends, without a farewell, where its lines do.
 void playGame() {
     showOpening();
-    while (playCommand()) {
+    while (playCommand() && !lineInputEnded()) {
     }
-    sayGoodbye("Пока!"_cp);
+    if (!lineInputEnded()) sayGoodbye("Пока!"_cp);
 }
 
 int endScreen(ExitStatus status) {
@@ -155,12 +156,14 @@ int playPlain(const Options& options) {
     return playInLines(stdin, stdout, options.russianLayout, false);
 }
 
-// A program drives the game through JSON lines on standard input and output.
+// A program drives the game through JSON lines on standard input and output;
+// an interrupt ends it with status 0, as it ends the other front ends.
 int playInJson() {
 #ifdef __EMSCRIPTEN__
     // The page lays the game out itself; no program drives it through JSON.
     return BadUsage;
 #else
+    installInterruptHandler();
     readConfiguration();
     useJsonOutput(stdin, stdout);
     if (!loadGameFiles()) return endWithoutScenes();
@@ -205,6 +208,23 @@ int replayGame(const Options& options) {
     return replayWalkthrough(walkthrough, playReplayedGame, stdout);
 }
 
+// The path as seen from the working directory the program started in, which
+// stays right after the game folder is entered.
+std::string fromStartFolder(const char* path) {
+    char folder[PATH_MAX];
+    if (path[0] == '/' || getcwd(folder, sizeof folder) == nullptr) return path;
+    return std::string(folder) + "/" + path;
+}
+
+int solveTheGame(const Options& options) {
+    std::string walkthrough = options.solution == nullptr ? "" : fromStartFolder(options.solution);
+    if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
+    SolveOptions solve{options.maxStates,
+                       options.solution == nullptr ? nullptr : walkthrough.c_str(),
+                       options.gameDir == nullptr ? "" : options.gameDir};
+    return solveGame(solve, stdout);
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv) {
@@ -221,6 +241,8 @@ int runProgram(int argc, char** argv) {
             return BadUsage;
         case Task::Replay:
             return replayGame(options);
+        case Task::Solve:
+            return solveTheGame(options);
         case Task::Play:
         case Task::Check:
         case Task::Map:
@@ -234,6 +256,7 @@ int runProgram(int argc, char** argv) {
 }
 
 int playReplayedGame(std::FILE* in, std::FILE* out) {
+    resetGameState();  // the tables as at start, whatever an earlier replay left
     setStartValues();
     return playInLines(in, out, false, true);
 }

@@ -7,6 +7,7 @@
 
 #include "interp/game_output.h"
 #include "ui/russian_layout.h"
+#include "ui/terminal.h"
 #include "world/glyphs.h"
 
 // Members go out in the order they are written: "type" first.
@@ -16,7 +17,7 @@ namespace {
 
 // The names of the line kinds on the wire, in the order of LineKind.
 const char* const KindNames[LineKindCount] = {
-    "scene", "exits",     "object", "echo",       "cannot", "action", "score",
+    "scene",   "exits", "object",    "echo", "cannot",     "action", "score",
     "message", "reply", "inventory", "help", "help-score", "move",
 };
 
@@ -173,11 +174,12 @@ bool takeAnswer(const json& object) {
 }
 
 // Reads one line, its line break left out, into `line`; false at the end of
-// the input. A line longer than the limit is read to its end and reported as
+// the input, or once an interrupt came (a read it cut short fails too). A line longer than the limit is read to its end and reported as
 // too long.
 bool readJsonLine(char* line, int& length, bool& tooLong) {
     length = 0;
     tooLong = false;
+    if (interruptPending()) return false;
     int c = getc_unlocked(session.input);
     if (c == EOF) return false;
     for (; c != EOF && c != '\n'; c = getc_unlocked(session.input)) {
@@ -286,6 +288,6 @@ void useJsonOutput(std::FILE* in, std::FILE* out) {
     session = JsonMode{};
     session.input = in;
     session.output = out;
-    gameOutput = {showLine,         dropEcho,          askInJson,
+    gameOutput = {showLine,          dropEcho,          askInJson,
                   readCommandInJson, showHeadingInJson, sayGoodbyeInJson};
 }

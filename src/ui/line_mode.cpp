@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int LineSize = 1024;  // a typed line; the rest of a longer one is dropped
+constexpr int LineSize = 1024;          // a typed line; the rest of a longer one is dropped
 constexpr int LineWidth = ScreenWidth;  // a printed line breaks at a space before this column
 constexpr int TextColumn = 2;           // descriptions and action texts start indented
 
@@ -28,6 +28,7 @@ struct LineMode {
     std::FILE* output;
     bool encodeAsUtf8;  // lines are UTF-8 whatever the locale: none shows Cyrillic, or a replay
     bool markingReads;  // a replay is splitting the output at each line read
+    bool inputEnded;    // a replay's lines ran out: the game says nothing more
     // An echo is held back until the next line shows it was not taken back.
     char heldEcho[MaxLineSize];
     bool echoHeld;
@@ -37,10 +38,19 @@ LineMode lines;
 
 // ---- Writing out ----
 
+// Every byte written out passes here.
+void writeOut(const char* bytes, std::size_t length) {
+    if (!lines.inputEnded) std::fwrite(bytes, 1, length, lines.output);
+}
+
+void writeOut(char byte) {
+    writeOut(&byte, 1);
+}
+
 void putUtf8(char32_t code) {
     char bytes[4];
     int length = encodeUtf8(code, bytes);
-    std::fwrite(bytes, 1, static_cast<std::size_t>(length), lines.output);
+    writeOut(bytes, static_cast<std::size_t>(length));
 }
 
 // Writes one CP866 byte in the output's character set, a control byte as its
@@ -55,16 +65,16 @@ void putByte(unsigned char byte) {
     std::mbstate_t state{};
     std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(code), &state);
     if (length == static_cast<std::size_t>(-1))
-        std::fputc('?', lines.output);
+        writeOut('?');
     else
-        std::fwrite(bytes, 1, length, lines.output);
+        writeOut(bytes, length);
 }
 
 // Writes `length` CP866 bytes, trailing blanks left out, and a line break.
 void putRow(const char* bytes, int length) {
     while (length > 0 && bytes[length - 1] == ' ') --length;
     for (int i = 0; i < length; ++i) putByte(static_cast<unsigned char>(bytes[i]));
-    std::fputc('\n', lines.output);
+    writeOut('\n');
 }
 
 // Descriptions and action texts start indented.
@@ -126,7 +136,7 @@ void writeUnmarked(const char* text) {
 // a pipe gets no prompt in its output.
 void promptForCommand() {
     if (!isatty(fileno(lines.input))) return;
-    std::fputs("> ", lines.output);
+    writeOut("> ", 2);
     std::fflush(lines.output);
 }
 
@@ -135,8 +145,12 @@ void promptForCommand() {
 // Reads one line into `line`, its line break removed; false at the end of
 // the input, or once an interrupt came (a read it cut short fails too).
 bool readLine(char* line) {
-    if (interruptPending()) return false;
-    if (lines.markingReads) std::fprintf(lines.output, "%c%d\n", ReadMarker, game.score);
+    if (lines.inputEnded || interruptPending()) return false;
+    if (lines.markingReads) {
+        char marker[16];
+        int length = std::snprintf(marker, sizeof marker, "%c%d\n", ReadMarker, game.score);
+        writeOut(marker, static_cast<std::size_t>(length));
+    }
     if (std::fgets(line, LineSize, lines.input) == nullptr) return false;
     std::size_t length = std::strlen(line);
     bool whole = length > 0 && line[length - 1] == '\n';
@@ -188,10 +202,13 @@ void splitCommandLine(const char* line, InputWords& input) {
     splitTypedLine(characters, input);
 }
 
-// The end of the input ends the game as leaving it does.
-[[noreturn]] void endOfInput() {
+// The end of the input ends the game as leaving it does. A replay plays the
+// game in process: there the game is told its input has ended, answers "no"
+// and reads empty lines from then on, and nothing more is written out.
+void endOfInput() {
     flushLineOutput();
-    std::exit(0);
+    if (!lines.markingReads) std::exit(0);
+    lines.inputEnded = true;
 }
 
 // ---- The output record ----
@@ -216,7 +233,10 @@ bool askInLines(const char* question) {
     flushLineOutput();
     char line[LineSize];
     for (;;) {
-        if (!readLine(line)) endOfInput();
+        if (!readLine(line)) {
+            endOfInput();
+            return false;
+        }
         if (line[0] == 'y') return true;
         if (line[0] == 'n') return false;
     }
@@ -226,7 +246,10 @@ void readCommandInLines(InputWords& input) {
     flushLineOutput();
     promptForCommand();
     char line[LineSize];
-    if (!readLine(line)) endOfInput();
+    if (!readLine(line)) {
+        endOfInput();
+        line[0] = '\0';
+    }
     splitCommandLine(line, input);
 }
 
@@ -235,7 +258,7 @@ void showHeadingInLines(const char* title, const char* subtitle) {
     if (title[0] == '\0' && subtitle[0] == '\0') return;
     writeUnmarked(title);
     writeUnmarked(subtitle);
-    std::fputc('\n', lines.output);
+    writeOut('\n');
 }
 
 void sayGoodbyeInLines(const char* farewell) {
@@ -260,7 +283,7 @@ void useLineOutput(std::FILE* in, std::FILE* out) {
     // The locale's character set where it shows Cyrillic (C.UTF-8 where the
     // environment's does not); UTF-8 by hand where no locale does.
     lines.encodeAsUtf8 = chooseCharset() == ByteCharset;
-    gameOutput = {showLine,          dropEcho,           askInLines,
+    gameOutput = {showLine,           dropEcho,           askInLines,
                   readCommandInLines, showHeadingInLines, sayGoodbyeInLines};
 }
 
@@ -271,4 +294,8 @@ void layOutLine(const GameLine& line, RowSink sink) {
 void markLineReads() {
     lines.encodeAsUtf8 = true;
     lines.markingReads = true;
+}
+
+bool lineInputEnded() {
+    return lines.inputEnded;
 }

@@ -10,7 +10,7 @@
 
 // Fills the game's output record with the line mode's operations, reading
 // from `in` and writing to `out`. The end of `in` ends the program with
-// status 0, after what was printed is written out.
+// status 0, after what was printed is written out; in a replay, only the game.
 void useLineOutput(std::FILE* in, std::FILE* out);
 
 // Where a laid-out row goes: `length` CP866 bytes, trailing blanks kept.
@@ -30,5 +30,11 @@ constexpr char ReadMarker = '\x1E';
 
 // For a replay: the output becomes UTF-8 whatever the locale, and a marker
 // line is written out each time a line is read, so the reply to each input
-// line can be told apart.
+// line can be told apart. The end of the input then ends the game without
+// ending the program: see lineInputEnded.
 void markLineReads();
+
+// True once a replay's input has ended: questions were answered "no" and
+// commands read as empty lines since, and nothing was written out. The
+// game's loop stops there.
+bool lineInputEnded();

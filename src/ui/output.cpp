@@ -11,19 +11,19 @@ constexpr int LastColumn = AreaColumns - 1;
 // In the order of LineKind.
 constexpr LineLayout Layouts[LineKindCount] = {
     // pair        column  row break          after            normal after
-    {NormalPair, 2, RowBreak::Flowing, RowAfter::Spare, false},      // SceneText
-    {KeepPair, 0, RowBreak::Placed, RowAfter::Scroll, false},        // Exits
-    {KeepPair, 2, RowBreak::Flowing, RowAfter::Scroll, false},       // ObjectText
-    {HighlightPair, 0, RowBreak::Placed, RowAfter::Scroll, true},    // Echo
-    {HighlightPair, 0, RowBreak::Placed, RowAfter::Scroll, true},    // Cannot
-    {KeepPair, 2, RowBreak::Flowing, RowAfter::Scroll, false},       // ActionText
-    {SystemPair, 0, RowBreak::Placed, RowAfter::Scroll, false},      // Score
-    {SystemPair, 0, RowBreak::Placed, RowAfter::Scroll, false},      // Message
-    {SystemPair, 0, RowBreak::Placed, RowAfter::Spare, false},       // Reply
-    {NormalPair, 0, RowBreak::Cut, RowAfter::Spare, true},           // Inventory
-    {SystemPair, 0, RowBreak::Flowing, RowAfter::Spare, false},      // Help
-    {SystemPair, 0, RowBreak::Placed, RowAfter::Scroll, false},      // HelpScore
-    {SystemPair, 0, RowBreak::Placed, RowAfter::Scroll, false},      // Move
+    {NormalPair, 2, RowBreak::Flowing, RowAfter::Spare, false},    // SceneText
+    {KeepPair, 0, RowBreak::Placed, RowAfter::Scroll, false},      // Exits
+    {KeepPair, 2, RowBreak::Flowing, RowAfter::Scroll, false},     // ObjectText
+    {HighlightPair, 0, RowBreak::Placed, RowAfter::Scroll, true},  // Echo
+    {HighlightPair, 0, RowBreak::Placed, RowAfter::Scroll, true},  // Cannot
+    {KeepPair, 2, RowBreak::Flowing, RowAfter::Scroll, false},     // ActionText
+    {SystemPair, 0, RowBreak::Placed, RowAfter::Scroll, false},    // Score
+    {SystemPair, 0, RowBreak::Placed, RowAfter::Scroll, false},    // Message
+    {SystemPair, 0, RowBreak::Placed, RowAfter::Spare, false},     // Reply
+    {NormalPair, 0, RowBreak::Cut, RowAfter::Spare, true},         // Inventory
+    {SystemPair, 0, RowBreak::Flowing, RowAfter::Spare, false},    // Help
+    {SystemPair, 0, RowBreak::Placed, RowAfter::Scroll, false},    // HelpScore
+    {SystemPair, 0, RowBreak::Placed, RowAfter::Scroll, false},    // Move
 };
 
 int lengthOf(const char* text) {
@@ -74,9 +74,9 @@ void usePair(const TextArea& area, int pair) {
 
 // Where one line's text is while it is laid out.
 struct Cursor {
-    int column;           // 0 to 79 on the current row
-    bool rowPending;      // a placed row is full: the next byte starts a new row
-    bool highlight;       // switched by the marks
+    int column;            // 0 to 79 on the current row
+    bool rowPending;       // a placed row is full: the next byte starts a new row
+    bool highlight;        // switched by the marks
     int pairOfHighlights;  // the pair in force for the game's own highlights, 0 unset
 };
 
@@ -136,7 +136,7 @@ void layOutText(TextArea& area, const GameLine& line, const LineLayout& layout) 
             breakAtSpace(area, layout, cursor);
             continue;
         }
-        followHighlights(area, line, layout.pair, i, cursor);
+        followHighlights(area, line, layout.pair == KeepPair ? NormalPair : layout.pair, i, cursor);
         putByte(area, layout, cursor, static_cast<unsigned char>(byte));
     }
 }

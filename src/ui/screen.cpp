@@ -187,8 +187,9 @@ bool openGameWindows() {
 
 void useScreenOutput(int outputRows) {
     output = {windowSurface(OutputWindow), FirstSceneRow, outputRows - 2, -1};
-    gameOutput = {showLine,          replaceEcho,       askOnScreen,
-                  readCommandOnScreen, showHeadingOnScreen, sayGoodbyeOnScreen};
+    gameOutput = {
+        showLine,          replaceEcho, askOnScreen, readCommandOnScreen, showHeadingOnScreen,
+        sayGoodbyeOnScreen};
 }
 
 int currentOutputRow() {

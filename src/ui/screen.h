@@ -1,5 +1,5 @@
-// The curses front end: the game area's windows, the output row counter, and
-// the output record's operations drawn on them.
+// The curses front end: the game area's windows, and the output record's
+// operations drawn on them; how each line is laid out is ui/output's table.
 #pragma once
 
 #include "ui/output.h"

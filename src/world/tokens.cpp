@@ -357,42 +357,15 @@ void watchRunToken(TokenReader& reader, RunWatch& watch, const char* token) {
     }
 }
 
-// readTextRun for a reader someone listens to: the same text, and notes of a
-// cut, an "&" inside, and a run that swallowed the fields after it.
-bool readHeardRun(TokenReader& reader, char* out, int capacity) {
-    RunWatch watch{};
-    int64_t full = 0;
-    int length = 0;
-    out[0] = '\0';
-    for (;;) {
-        // As readTextRun; a token cut to almost nothing counts as a word.
-        int room = std::min(capacity - length, TokenSize);
-        int first;
-        int tokenLength = nextToken(reader, out + length, room, first);
-        if (tokenLength < 0) {
-            noteRead(reader, ReadNoteKind::Stop,
-                     watch.start.line > 0 ? watch.start : lastPosition(reader));
-            out[length] = '\0';
-            return false;
-        }
-        if (tokenLength == 1 && first == '/') {
-            if (watch.start.line == 0) watch.start = reader.tokenStart;
-            out[length] = '\0';
-            break;
-        }
-        watchRunToken(reader, watch, room >= 3 ? out + length : "");
-        full += tokenLength + 1;
-        length += std::min(tokenLength, room - 1);
-        if (length < capacity - 1) out[length++] = ' ';
-        out[length] = '\0';
-    }
+// Tells a listener what it learnt of the text run just read: where it
+// starts, and whether it was cut or ran on over the fields after it.
+void noteRun(TokenReader& reader, RunWatch& watch, int64_t full, int capacity) {
     endRunLine(watch);
     noteRead(reader, ReadNoteKind::Field, watch.start);
     if (full > capacity - 1) noteRead(reader, ReadNoteKind::Cut, watch.start, full, capacity - 1);
     int32_t lines = lastPosition(reader).line - watch.start.line + 1;
     if (watch.looksLikeFields && lines > 1)
         noteRead(reader, ReadNoteKind::RunOn, watch.start, lines);
-    return true;
 }
 
 // The field's place for a note about it: where its token began, or where
@@ -477,7 +450,9 @@ bool readNumber(TokenReader& reader, int32_t& out) {
 }
 
 bool readTextRun(TokenReader& reader, char* out, int capacity) {
-    if (isHeard(reader)) return readHeardRun(reader, out, capacity);
+    bool heard = isHeard(reader);
+    RunWatch watch{};
+    int64_t full = 0;  // the text's length, had it no capacity
     int length = 0;
     out[0] = '\0';
     for (;;) {
@@ -485,11 +460,23 @@ bool readTextRun(TokenReader& reader, char* out, int capacity) {
         int room = std::min(capacity - length, TokenSize);
         int first;
         int tokenLength = nextToken(reader, out + length, room, first);
-        if (tokenLength < 0) return false;
+        if (tokenLength < 0) {
+            out[length] = '\0';
+            if (heard)
+                noteRead(reader, ReadNoteKind::Stop,
+                         watch.start.line > 0 ? watch.start : lastPosition(reader));
+            return false;
+        }
         if (tokenLength == 1 && first == '/') {
             out[length] = '\0';
+            if (!heard) return true;
+            if (watch.start.line == 0) watch.start = reader.tokenStart;
+            noteRun(reader, watch, full, capacity);
             return true;
         }
+        // A token cut to almost nothing counts as a word.
+        if (heard) watchRunToken(reader, watch, room >= 3 ? out + length : "");
+        full += tokenLength + 1;
         length += std::min(tokenLength, room - 1);
         if (length < capacity - 1) out[length++] = ' ';
         out[length] = '\0';

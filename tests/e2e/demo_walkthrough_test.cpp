@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -333,8 +333,8 @@ std::string jsonLines(const std::vector<Step>& steps) {
         else
             continue;
         lines += object.dump() + "\n";
-        farewell = std::find(step.expected.begin(), step.expected.end(), "Пока!") !=
-                   step.expected.end();
+        farewell =
+            std::find(step.expected.begin(), step.expected.end(), "Пока!") != step.expected.end();
     }
     return lines;
 }

@@ -2,6 +2,7 @@
 // standard input, one a line, and the game's objects on standard output.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -52,8 +53,9 @@ TEST(JsonMode, TheOpeningIsTurnZeroAndEachCommandOpensTheNext) {
     EXPECT_EQ(objects[0], (json{{"type", "heading"},
                                 {"turn", 0},
                                 {"title", "Огонь на Чаячьем"},
-                                {"subtitle", "Зажгите маяк до прихода парохода. Наберите помощь. "
-                                             "Всего 100 очков."}}));
+                                {"subtitle",
+                                 "Зажгите маяк до прихода парохода. Наберите помощь. "
+                                 "Всего 100 очков."}}));
     EXPECT_EQ(objects[1]["kind"], "scene");
     EXPECT_EQ(objects[1]["highlights"][0], (json{128, 133}));  // «лодка»
     // In characters: one CP866 byte each.
@@ -80,8 +82,11 @@ TEST(JsonMode, TheOpeningIsTurnZeroAndEachCommandOpensTheNext) {
 
 // A question and the last key belong to the turn that asked for them.
 TEST(JsonMode, QuestionsAndTheLastKeyStayInTheirTurn) {
-    std::string input = command("выход") + R"({"type":"answer","yes":true})" "\n" +
-                        R"({"type":"key"})" "\n";
+    std::string input = command("выход") +
+                        R"({"type":"answer","yes":true})"
+                        "\n" +
+                        R"({"type":"key"})"
+                        "\n";
     std::vector<json> objects = playJson(input);
     ASSERT_GE(objects.size(), 5u);
     std::vector<json> tail(objects.end() - 5, objects.end());
@@ -119,7 +124,8 @@ TEST(JsonMode, AMalformedLineIsAnsweredWithAnErrorAndChangesNothing) {
     };
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad.substr(0, 60));
-        std::vector<json> objects = playJson(command("читать письмо") + bad + "\n" + command("инвентарь"));
+        std::vector<json> objects =
+            playJson(command("читать письмо") + bad + "\n" + command("инвентарь"));
         std::vector<json> errors = ofType(objects, "error");
         ASSERT_EQ(errors.size(), 1u);
         EXPECT_EQ(errors[0]["turn"], 1);
@@ -134,13 +140,18 @@ TEST(JsonMode, AMalformedLineIsAnsweredWithAnErrorAndChangesNothing) {
 TEST(JsonMode, AnAnswerMustBeYesOrNo) {
     const std::string cases[] = {
         command("да"),
-        R"({"type":"answer"})" "\n",
-        R"({"type":"answer","yes":"y"})" "\n",
-        R"({"type":"key"})" "\n",
+        R"({"type":"answer"})"
+        "\n",
+        R"({"type":"answer","yes":"y"})"
+        "\n",
+        R"({"type":"key"})"
+        "\n",
     };
     for (const std::string& bad : cases) {
         SCOPED_TRACE(bad);
-        std::string input = command("выход") + bad + R"({"type":"answer","yes":false})" "\n" +
+        std::string input = command("выход") + bad +
+                            R"({"type":"answer","yes":false})"
+                            "\n" +
                             command("инвентарь");
         std::vector<json> objects = playJson(input);
         std::vector<json> errors = ofType(objects, "error");
@@ -159,6 +170,21 @@ TEST(JsonMode, TheEndOfTheInputEndsTheGame) {
         ASSERT_FALSE(objects.empty());
         EXPECT_EQ(objects.back()["type"], "end");
         EXPECT_EQ(objects.back()["status"], 0);
+    }
+}
+
+// An interrupt ends the game with status 0, as in the other front ends, whether
+// it finds the game waiting for a line or busy with lines sent ahead.
+TEST(JsonMode, AnInterruptEndsTheGameWithZero) {
+    for (int ahead : {0, 20000}) {
+        SCOPED_TRACE(ahead);
+        std::string input;
+        for (int line = 0; line < ahead; ++line) input += command("инвентарь");
+        const char* cue = ahead == 0 ? R"("for":"command")" : "Ваш инвентарь";
+        PipedRun run{{"--json", DemoDir}, input, "", {}, "", cue};
+        PipedResult result = runPiped(run, std::chrono::milliseconds{10000});
+        EXPECT_EQ(result.status, 0);
+        EXPECT_EQ(result.errors, "");
     }
 }
 

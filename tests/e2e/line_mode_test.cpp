@@ -130,12 +130,15 @@ TEST(LineMode, LinesAreWrappedAtSpacesAndAnEchoTakenBackIsNotPrinted) {
     for (int i = 0; i < 90; ++i) longWord += "ы";
     TempWorkDir dir;
     dir.write("verbs.dat", "Глаголы\n& идти 2 1 3 3 - на #\n& трогать 1 1 3 0 - #\n");
-    dir.write("scenes.dat", "Мир\n& Мир / Игра *для* проверки / -1 -1 -1 -1\n"
-                            "1 шар шаром шару шар Шар. /\n0 x x x x /\n"
-                            "1 1 1 0 - 0 0 0 - 0 0 0 - 0 0 1 0 1 Тронут. /\n"
-                            "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"
-                            "& Комната / " + words + longWord + " / -1 -1 -1 -1\n0 x x x x /\n"
-                            "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n");
+    dir.write("scenes.dat",
+              "Мир\n& Мир / Игра *для* проверки / -1 -1 -1 -1\n"
+              "1 шар шаром шару шар Шар. /\n0 x x x x /\n"
+              "1 1 1 0 - 0 0 0 - 0 0 0 - 0 0 1 0 1 Тронут. /\n"
+              "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n"
+              "& Комната / " +
+                  words + longWord +
+                  " / -1 -1 -1 -1\n0 x x x x /\n"
+                  "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n");
     PipedResult result = runPiped({{"--plain"}, "трогать шар\n", dir.path(), {}, ""});
     EXPECT_EQ(result.status, 0);
     std::vector<std::string> lines = linesOf(result.output);
@@ -153,9 +156,9 @@ TEST(LineMode, LinesAreWrappedAtSpacesAndAnEchoTakenBackIsNotPrinted) {
     for (int i = 10; i < 40; ++i)
         EXPECT_NE(joined.find("слово" + std::to_string(i)), std::string::npos) << "split: " << i;
     // 90 letters: 80 on a line of their own, the rest on the next (two bytes a letter).
-    EXPECT_NE(joined.find("слово39\n" + longWord.substr(0, 160) + "\n" + longWord.substr(0, 20) +
-                          "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        joined.find("слово39\n" + longWord.substr(0, 160) + "\n" + longWord.substr(0, 20) + "\n"),
+        std::string::npos)
         << joined;
     EXPECT_EQ(joined.find("трогать шар"), std::string::npos) << "the echo was taken back";
     EXPECT_NE(joined.find("В данный момент это сделать невозможно."), std::string::npos);

@@ -15,9 +15,7 @@ namespace {
 
 class ActionRun : public ::testing::Test {
 protected:
-    void SetUp() override {
-        beginWorld(4);
-    }
+    void SetUp() override { beginWorld(4); }
 
     ActionResult run(Action& action) { return performAction(action); }
 

@@ -276,6 +276,12 @@ const BrokenGame brokenGames[] = {
      Scenes, Config,
      "verbs.dat:3:3: error: the verb name is 80 bytes, and an action keeps only 79 of them, so no "
      "action of this verb can fit; make the name shorter"},
+    // The reader keeps a name of 255 bytes whole: it is too long for an
+    // action, but nothing is cut.
+    {"a verb name of the token's bytes", edit(Verbs, "& взять", "& " + std::string(255, 'a')),
+     Scenes, Config,
+     "verbs.dat:3:3: error: the verb name is 255 bytes, and an action keeps only 79 of them, so "
+     "no action of this verb can fit; make the name shorter"},
     {"a verb name over the token's bytes", edit(Verbs, "& взять", "& " + std::string(256, 'a')),
      Scenes, Config,
      "verbs.dat:3:3: error: the verb name is over the 255 bytes that fit; it is cut", 2},

@@ -26,8 +26,7 @@ struct Plain {
 Plain plainOf(LineKind kind, const std::string& utf8, const std::vector<TextRange>& given = {}) {
     std::string text = toCp866(utf8);
     static PlainLine plain;
-    plainTextOf(GameLine{kind, text.c_str(), given.data(), static_cast<int>(given.size())},
-                plain);
+    plainTextOf(GameLine{kind, text.c_str(), given.data(), static_cast<int>(given.size())}, plain);
     Plain result{toUtf8(std::string(plain.text, static_cast<std::size_t>(plain.length))), {}};
     for (int k = 0; k < plain.highlightCount; ++k)
         result.highlights.emplace_back(plain.highlights[k].start, plain.highlights[k].end);
@@ -44,7 +43,7 @@ TEST(PlainText, MarksBecomeRangesOfTheTextWithoutThem) {
         {LineKind::SceneText, "Вы у *дома* и *сада*.", "Вы у дома и сада.", {{5, 9}, {12, 16}}},
         {LineKind::ActionText, "*Всё* сразу", "Всё сразу", {{0, 3}}},
         {LineKind::ObjectText, "конец *без пары", "конец без пары", {{6, 14}}},  // to the end
-        {LineKind::SceneText, "a ** b", "a  b", {}},  // adjacent marks highlight nothing
+        {LineKind::SceneText, "a ** b", "a  b", {}},         // adjacent marks highlight nothing
         {LineKind::Echo, "взять *нож*", "взять *нож*", {}},  // no marks in an echo
         {LineKind::Message, "", "", {}},
     };
@@ -56,8 +55,8 @@ TEST(PlainText, MarksBecomeRangesOfTheTextWithoutThem) {
 }
 
 TEST(PlainText, TheGamesOwnHighlightsAreKeptWithinTheText) {
-    Plain plain = plainOf(LineKind::Inventory, "Ваш инвентарь: нож.",
-                          {{15, 18}, {-1, 3}, {17, 40}, {5, 5}});
+    Plain plain =
+        plainOf(LineKind::Inventory, "Ваш инвентарь: нож.", {{15, 18}, {-1, 3}, {17, 40}, {5, 5}});
     EXPECT_EQ(plain.text, "Ваш инвентарь: нож.");
     EXPECT_EQ(plain.highlights, (Ranges{{15, 18}})) << "ranges outside the text are left out";
 }
@@ -128,8 +127,9 @@ TEST(Listener, HearsWhatTheGameSaysBesideTheFrontEnd) {
                                 "no",
                                 "goodbye Пока!",
                             }));
-    EXPECT_EQ(said.texts(), (std::vector<std::string>{"Зал. ", "Вы видите выходы к: .",
-                                                      "В данный момент это сделать невозможно.", ""}));
+    EXPECT_EQ(said.texts(),
+              (std::vector<std::string>{"Зал. ", "Вы видите выходы к: .",
+                                        "В данный момент это сделать невозможно.", ""}));
 }
 
 // «взять нож» crosses to the front end four times: the command read, the

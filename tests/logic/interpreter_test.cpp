@@ -70,7 +70,8 @@ protected:
     // How many lines contain the text.
     int linesWith(const std::string& utf8) const {
         int count = 0;
-        for (const RecordedLine& line : said.lines) count += line.text.find(utf8) != std::string::npos;
+        for (const RecordedLine& line : said.lines)
+            count += line.text.find(utf8) != std::string::npos;
         return count;
     }
 
@@ -205,8 +206,8 @@ TEST_F(Interpreter, TheEchoIsPrintedOncePerLookup) {
     addAction(1, "взять", 1, 1, 1, 2, "Первая.").state = Done;
     addAction(1, "взять", 1, 1, 1, 3, "Монета взята.");
     command("взять монету");
-    EXPECT_EQ(said.lines, (Lines{{K::Echo, "взять монету", {}},
-                                 {K::ActionText, "Монета взята.", {}}}));
+    EXPECT_EQ(said.lines,
+              (Lines{{K::Echo, "взять монету", {}}, {K::ActionText, "Монета взята.", {}}}));
 }
 
 TEST_F(Interpreter, TheFallbackNamesEachFittingObject) {
@@ -226,7 +227,8 @@ TEST_F(Interpreter, LongEchoAndFallbackLinesAreCutAtTheirBuffers) {
     addAction(1, "взятьвсё", 3, 1, 1, 1);
     command("взятьвсё монету и всё");
     ASSERT_EQ(said.lines.size(), 2u);
-    EXPECT_EQ(toCp866(said.lines[0].text), toCp866(verb + " монету"));  // 255 bytes, cut before " и"
+    EXPECT_EQ(toCp866(said.lines[0].text),
+              toCp866(verb + " монету"));  // 255 bytes, cut before " и"
     EXPECT_EQ(said.lines[1], (RecordedLine{K::ActionText, "", {}}));
 
     std::string word(79, 'b');
@@ -347,8 +349,8 @@ TEST_F(Interpreter, HelpListsTheVerbsThenTheScore) {
 
     beginWorld(3);
     command("пом");
-    EXPECT_EQ(said.texts(), (std::vector<std::string>{"Доступные команды интерпретатора: .",
-                                                      "Ваш счет: 0"}));
+    EXPECT_EQ(said.texts(),
+              (std::vector<std::string>{"Доступные команды интерпретатора: .", "Ваш счет: 0"}));
 }
 
 TEST_F(Interpreter, AHelpLineTooLongForItsBufferIsCut) {

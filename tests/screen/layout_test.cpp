@@ -55,8 +55,8 @@ protected:
     void say(LineKind kind, const std::string& utf8,
              const std::vector<TextRange>& highlights = {}) {
         std::string text = toCp866(utf8);
-        sayLine(GameLine{kind, text.c_str(), highlights.data(),
-                         static_cast<int>(highlights.size())});
+        sayLine(
+            GameLine{kind, text.c_str(), highlights.data(), static_cast<int>(highlights.size())});
     }
 
     // Fills every row of the window with a numbered line; the row counter
@@ -221,7 +221,8 @@ TEST_F(Layout, AnInventoryOfSeveralRowsIsShownWhole) {
 // follow each other without a blank row, with and without word wrap.
 TEST_F(Layout, ATextFillingTheBottomRowLeavesNoBlankRow) {
     std::string words;
-    for (int i = 1; i <= 20; ++i) words += "слово" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " ";
+    for (int i = 1; i <= 20; ++i)
+        words += "слово" + std::string(i < 10 ? "0" : "") + std::to_string(i) + " ";
     addObject(1, "камень камнем камню камень", words);
     for (bool wrap : {false, true}) {
         SCOPED_TRACE(wrap);
