@@ -20,6 +20,9 @@
 #include "shell/installed_games.h"
 #include "ui/json_mode.h"
 #include "ui/line_mode.h"
+#ifdef __EMSCRIPTEN__
+#include "ui/page_view.h"
+#endif
 #include "ui/screen.h"
 #include "ui/terminal.h"
 #include "ui/verb_menu.h"
@@ -128,6 +131,9 @@ int playOnScreen(const Options& options) {
     settings.russianLayout = options.russianLayout;
     defineGamePairs();
     if (!openGameWindows()) return endTooSmall();
+#ifdef __EMSCRIPTEN__
+    followGameInPage();  // the page's reader view and transcript
+#endif
     if (!loadGameFiles()) return endWithoutScenes();
     playGame();
     return endScreen(NormalExit);

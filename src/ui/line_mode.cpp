@@ -77,6 +77,11 @@ void putRow(const char* bytes, int length) {
     writeOut('\n');
 }
 
+// Descriptions and action texts start indented.
+int firstColumnOf(LineKind kind) {
+    return hasStarMarks(kind) ? TextColumn : 0;
+}
+
 // Bytes from `from` to the next space of the text, or -1 when none follows.
 // Marks count like any other byte, as on the screen.
 int distanceToNextSpace(const char* text, int from) {
@@ -84,10 +89,11 @@ int distanceToNextSpace(const char* text, int from) {
     return space == nullptr ? -1 : static_cast<int>(space - text) - from;
 }
 
-// Writes the text as lines of at most LineWidth columns from `column`: a
-// word that would reach past the last column starts the next line, a word
-// longer than a line is cut at its end. Marks are left out when `marks`.
-void writeWrapped(const char* text, int column, bool marks) {
+// Lays the text out as rows of at most LineWidth columns from `column`, each
+// handed to `sink`: a word that would reach past the last column starts the
+// next row, a word longer than a row is cut at its end. Marks are left out
+// when `marks`.
+void wrapRows(const char* text, int column, bool marks, RowSink sink) {
     char row[LineWidth];
     std::memset(row, ' ', sizeof row);
     int used = column;
@@ -98,14 +104,19 @@ void writeWrapped(const char* text, int column, bool marks) {
         bool full = used == LineWidth;
         bool breaks = byte == ' ' && !full && used + distanceToNextSpace(text, i) > LineWidth - 1;
         if (full || breaks) {
-            putRow(row, used);
+            sink(row, used);
             std::memset(row, ' ', sizeof row);
             wrote = true;
             used = 0;
         }
         if (!breaks) row[used++] = byte;
     }
-    if (used > 0 || !wrote) putRow(row, used);
+    if (used > 0 || !wrote) sink(row, used);
+}
+
+// Writes the text out as those rows.
+void writeWrapped(const char* text, int column, bool marks) {
+    wrapRows(text, column, marks, putRow);
 }
 
 void writeHeldEcho() {
@@ -202,10 +213,6 @@ void endOfInput() {
 
 // ---- The output record ----
 
-int firstColumnOf(LineKind kind) {
-    return hasStarMarks(kind) ? TextColumn : 0;
-}
-
 void showLine(const GameLine& line) {
     writeHeldEcho();
     if (line.kind == LineKind::Echo) {
@@ -278,6 +285,10 @@ void useLineOutput(std::FILE* in, std::FILE* out) {
     lines.encodeAsUtf8 = chooseCharset() == ByteCharset;
     gameOutput = {showLine,           dropEcho,           askInLines,
                   readCommandInLines, showHeadingInLines, sayGoodbyeInLines};
+}
+
+void layOutLine(const GameLine& line, RowSink sink) {
+    wrapRows(line.text, firstColumnOf(line.kind), hasStarMarks(line.kind), sink);
 }
 
 void markLineReads() {

@@ -13,6 +13,14 @@
 // status 0, after what was printed is written out; in a replay, only the game.
 void useLineOutput(std::FILE* in, std::FILE* out);
 
+// Where a laid-out row goes: `length` CP866 bytes, trailing blanks kept.
+using RowSink = void (*)(const char* bytes, int length);
+
+// Lays one line of the game out as the line mode prints it (rows of at most
+// 80 columns broken at spaces, descriptions and action texts indented, marks
+// left out), for a transcript kept elsewhere.
+void layOutLine(const GameLine& line, RowSink sink);
+
 // Writes what was printed and not yet written out.
 void flushLineOutput();
 
