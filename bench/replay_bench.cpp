@@ -1,6 +1,6 @@
 // What an author runs over and over: replaying a walkthrough and checking the
 // game, on the demo and on the maximal world. Each replay plays the game
-// afresh in a child process, as `mwk --replay` does; the demo's walkthrough
+// afresh, in process, as `mwk --replay` does; the demo's walkthrough
 // should take well under 50 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>

@@ -7,10 +7,17 @@
 #   scripts/web.sh --serve [PORT]   builds it and serves it on localhost (8000)
 #   scripts/web.sh --screenshot     builds it and takes the README's picture
 #
-# Installs what it needs with apt-get when it is missing (run as root).
+# Installs what it needs with apt-get when it is missing (run as root), and
+# the page's npm packages (web/package.json, pinned by web/package-lock.json)
+# with the machine's own Node and npm.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --web
+if command -v npm >/dev/null 2>&1; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+else
+  echo "web.sh: no npm on this machine; the page's packages (web/package.json) are left out" >&2
+fi
 # Emscripten's optimizer loads acorn from Debian's Node modules.
 export NODE_PATH=/usr/share/nodejs
 site="$PWD/build-web"

@@ -778,15 +778,16 @@ void checkActionObjects(int scene, const Action& action, const Verb& verb, const
 // Adds a scoring action's score to the total, unless an action scored before
 // sets it to done: then it is the other's alternative (the same deed by
 // another name), and only one of them can score.
-void countScore(int scene, const Action& action) {
+void countScore(int scene, const Action& action, std::unordered_set<int64_t>& preempted,
+                int64_t& total) {
     if (action.score <= 0 || action.state == RepeatablePending || action.state == RepeatableDone)
         return;
-    if (run.preempted.count(actionKey(scene, action.num)) != 0) return;
-    run.totalScore += action.score;
+    if (preempted.count(actionKey(scene, action.num)) != 0) return;
+    total += action.score;
     for (const Effect& effect : action.effects) {
         if (effect.kind == 0) break;
         if (classifyEffect(effect) == EffectKind::SetActionState && effect.b == Done)
-            run.preempted.insert(actionKey(effect.a, effect.kind));
+            preempted.insert(actionKey(effect.a, effect.kind));
     }
 }
 
@@ -833,7 +834,7 @@ void checkAction(const WorldFacts& facts, int scene, int position) {
                "the score %d is over five digits; keep each action's score within 99999",
                action.score);
     checkHighlights(action.text, at.text);
-    countScore(scene, action);
+    countScore(scene, action, run.preempted, run.totalScore);
 }
 
 // First the losses of start objects, which shift scene 0's carried ids.
@@ -948,7 +949,7 @@ void startRun(const char* displayDir, std::FILE* out, bool readingOnly) {
 
 }  // namespace
 
-LoadResult loadForTool(const char* displayDir, std::FILE* errors) {
+LoadResult loadForTool(const char* displayDir, std::FILE* errors, const GamePlaces** places) {
     startRun(displayDir, errors, true);
     SceneReadResult loaded = loadHeard();
     run.file = ScenesFile;
@@ -961,7 +962,19 @@ LoadResult loadForTool(const char* displayDir, std::FILE* errors) {
     if (game.sceneCount < 2) report(Error, {0, 0}, "the game has no place: scene 1 is missing");
     run.reportingReading = false;
     bool whole = !run.astray[VerbsFile] && !run.astray[ScenesFile] && run.errors == 0;
+    if (places != nullptr) *places = run.places;
     return whole ? LoadedWhole : LoadedInPart;
+}
+
+int64_t totalScore() {
+    std::unordered_set<int64_t> preempted;
+    int64_t total = 0;
+    for (int s = 0; s < inUse(game.sceneCount, MaxScenes); ++s) {
+        const Scene& scene = game.scenes[s];
+        for (int a = 0; a < inUse(scene.actionCount, MaxActions) - 1; ++a)
+            countScore(s, scene.actions[a], preempted, total);
+    }
+    return total;
 }
 
 CheckResult checkGame(const char* displayDir, std::FILE* out) {

@@ -8,7 +8,10 @@
 // control bytes as their glyphs.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
+
+struct GamePlaces;
 
 enum CheckResult : int {
     CheckClean = 0,       // no error (warnings allowed)
@@ -24,8 +27,15 @@ enum LoadResult : int {
 
 // Loads the game in the working directory into the global tables as start-up
 // does, for the author's other tools: writes to `errors`, as the checker
-// does, only the places where reading stops or goes astray.
-LoadResult loadForTool(const char* displayDir, std::FILE* errors);
+// does, only the places where reading stops or goes astray. With `places`,
+// points it at where each record and field was read, kept until the next load.
+LoadResult loadForTool(const char* displayDir, std::FILE* errors,
+                       const GamePlaces** places = nullptr);
+
+// The total score of the game in the tables, as the checker counts it: every
+// scoring action's points, an action that one scored before sets to done
+// being its alternative, whose points are not counted again.
+int64_t totalScore();
 
 // Checks the game in the working directory; `displayDir` is the folder as the
 // user named it, put before each file name ("" for none). Loads the game into

@@ -1,8 +1,5 @@
 #include "author/replay.h"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -15,9 +12,6 @@ namespace {
 // game's replies to it stay within the output cap.
 constexpr long MaxWalkthroughBytes = 1L << 20;
 constexpr long MaxOutputBytes = 64L << 20;
-// The game reads every line it is given and stops at their end; this only
-// bounds a game that somehow does not.
-constexpr unsigned GameSeconds = 60;
 
 // ---- Reading the walkthrough ----
 
@@ -126,25 +120,9 @@ std::FILE* writeInputLines(const Walkthrough& walkthrough) {
 struct Played {
     std::vector<std::string> replies{1};
     long score = 0;
-    int waitStatus = 0;
+    int status = 0;  // the game's exit status
     bool truncated = false;
 };
-
-// Runs the game in a child process; false when it cannot be started.
-bool runGame(LinePlayer play, std::FILE* in, std::FILE* out, int& waitStatus) {
-    std::fflush(nullptr);  // nothing buffered here may be written twice
-    pid_t child = fork();
-    if (child < 0) return false;
-    if (child == 0) {
-        alarm(GameSeconds);
-        int status = play(in, out);
-        std::fflush(out);
-        _exit(status);
-    }
-    while (waitpid(child, &waitStatus, 0) < 0)
-        if (errno != EINTR) return false;
-    return true;
-}
 
 // Splits the game's output at its read markers into the replies.
 void splitReplies(std::FILE* out, Played& played) {
@@ -193,16 +171,6 @@ bool shows(const std::string& reply, const std::string& text) {
     return foldBlanks(reply).find(foldBlanks(text)) != std::string::npos;
 }
 
-// How the game ended, for a report: "status N" or "signal N".
-std::string endingOf(int waitStatus) {
-    if (WIFSIGNALED(waitStatus)) return "signal " + std::to_string(WTERMSIG(waitStatus));
-    return "status " + std::to_string(WEXITSTATUS(waitStatus));
-}
-
-bool endedWith(int waitStatus, const std::string& status) {
-    return WIFEXITED(waitStatus) && WEXITSTATUS(waitStatus) == std::atoi(status.c_str());
-}
-
 // The last line of the latest reply before `reply` that holds one: the
 // question the game still waits at when `reply` is empty.
 std::string pendingQuestion(const Played& played, int reply) {
@@ -248,9 +216,9 @@ bool holds(const WalkthroughLine& line, const Played& played, const std::string&
         reportReply(played, line.reply, report);
         return false;
     }
-    if (line.kind == WalkthroughLine::Status && !endedWith(played.waitStatus, line.text)) {
-        std::fprintf(report, "%s:%d: expected status %s, the game ended with %s\n", path.c_str(),
-                     line.number, line.text.c_str(), endingOf(played.waitStatus).c_str());
+    if (line.kind == WalkthroughLine::Status && played.status != std::atoi(line.text.c_str())) {
+        std::fprintf(report, "%s:%d: expected status %s, the game ended with status %d\n",
+                     path.c_str(), line.number, line.text.c_str(), played.status);
         return false;
     }
     return true;
@@ -273,11 +241,6 @@ int check(const Walkthrough& walkthrough, const Played& played, std::FILE* repor
     }
     for (const WalkthroughLine& line : walkthrough.lines)
         if (!holds(line, played, path, report)) return 1;
-    if (WIFSIGNALED(played.waitStatus)) {
-        std::fprintf(report, "%s: the game was stopped by %s\n", path.c_str(),
-                     endingOf(played.waitStatus).c_str());
-        return 1;
-    }
     std::fprintf(report, "PASS: %d commands, score %ld\n", countCommands(walkthrough),
                  played.score);
     return 0;
@@ -309,8 +272,12 @@ int replayWalkthrough(const Walkthrough& walkthrough, LinePlayer play, std::FILE
     std::FILE* in = writeInputLines(walkthrough);
     std::FILE* out = std::tmpfile();
     Played played;
-    bool ran = in != nullptr && out != nullptr && runGame(play, in, out, played.waitStatus);
-    if (ran) splitReplies(out, played);
+    bool ran = in != nullptr && out != nullptr;
+    if (ran) {
+        played.status = play(in, out);
+        std::fflush(out);
+        splitReplies(out, played);
+    }
     if (in != nullptr) std::fclose(in);
     if (out != nullptr) std::fclose(out);
     if (!ran) {

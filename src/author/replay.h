@@ -35,7 +35,7 @@ bool readWalkthrough(const char* path, Walkthrough& walkthrough, std::FILE* erro
 // reads marked; returns the exit status.
 using LinePlayer = int (*)(std::FILE* in, std::FILE* out);
 
-// Plays the walkthrough's input lines through `play` in a child process and
+// Plays the walkthrough's input lines through `play`, in this process, and
 // checks every expectation in file order. Writes "PASS: N commands, score S",
 // or the first failure with the reply it was about, to `report` in UTF-8.
 // Returns 0 on a pass, 1 on a failure, 2 when the game could not be run.

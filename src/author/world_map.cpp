@@ -25,7 +25,8 @@ void forEachExitEffect(Visit visit) {
         for (int p = 0; p + 1 < inUse(scene.actionCount, MaxActions); ++p)
             for (const Effect& effect : scene.actions[p].effects) {
                 if (classifyEffect(effect) == EffectKind::EndOfList) break;
-                if (classifyEffect(effect) == EffectKind::SetExit) visit(s, scene.actions[p], effect);
+                if (classifyEffect(effect) == EffectKind::SetExit)
+                    visit(s, scene.actions[p], effect);
             }
     }
 }
@@ -51,8 +52,9 @@ void markReachable(bool (&reached)[MaxScenes]) {
         };
         for (int s = 1; s < inUse(game.sceneCount, MaxScenes); ++s)
             for (int d = 0; d < DirectionCount; ++d) reach(s, exitOf(game.scenes[s], d));
-        forEachExitEffect(
-            [&](int, const Action&, const Effect& effect) { reach(exitEffectScene(effect), effect.a); });
+        forEachExitEffect([&](int, const Action&, const Effect& effect) {
+            reach(exitEffectScene(effect), effect.a);
+        });
     }
 }
 

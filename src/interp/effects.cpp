@@ -145,6 +145,8 @@ void stepState(Action& action) {
 
 }  // namespace
 
+const Action* lastPerformedAction = nullptr;
+
 int findActionByNum(int sceneIndex, int num) {
     const Scene* scene = loadedScene(sceneIndex);
     if (scene == nullptr) return 0;
@@ -173,6 +175,7 @@ bool conditionsHold(const Action& action) {
 }
 
 ActionResult performAction(Action& action) {
+    lastPerformedAction = &action;
     stepState(action);
     ActionResult result = applyEffects(action);
     if (result == Performed) applyItemChanges(action);

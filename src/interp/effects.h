@@ -17,3 +17,7 @@ bool conditionsHold(const Action& action);
 // earns points, the score line, crediting them. Returns Performed, or GameOver
 // when an effect ended the game.
 ActionResult performAction(Action& action);
+
+// The action that performAction ran last, for tools that follow play; null
+// until one runs, and whoever reads it may set it back to null.
+extern const Action* lastPerformedAction;

@@ -19,36 +19,12 @@ struct Filler {
     int form;
 };
 
-// The two objects an action names; the first is null when the action is unbound.
-struct Binding {
-    const SceneObject* first;
-    const SceneObject* second;
-};
-
 // The last verb of the table whose name `typed` abbreviates; null when none.
 const Verb* commandVerbOf(const char* typed) {
     const Verb* found = nullptr;
     for (int v = 0; v < inUse(game.verbCount, MaxVerbs); ++v)
         if (isAbbreviationOf(typed, game.verbs[v].name)) found = &game.verbs[v];
     return found;
-}
-
-// The last verb of the table whose name abbreviates the action's verb name.
-const Verb* actionVerbOf(const Action& action) {
-    const Verb* found = nullptr;
-    for (int v = 0; v < inUse(game.verbCount, MaxVerbs); ++v)
-        if (isAbbreviationOf(game.verbs[v].name, action.verbName)) found = &game.verbs[v];
-    return found;
-}
-
-// Finds the action's objects where `where` says they are, by the number of
-// objects its verb names.
-Binding bindObjects(const Action& action, const Verb& actionVerb) {
-    if (actionVerb.objectCount == 2)
-        return {objectWithId(action.where / 1000, action.what),
-                objectWithId(action.where % 1000, action.what2)};
-    if (actionVerb.objectCount == 1) return {objectWithId(action.where, action.what), nullptr};
-    return {nullptr, nullptr};
 }
 
 // The word that fills a slot: the slot word itself, or for "#" the next
@@ -125,6 +101,21 @@ ActionResult collectFallback(const Scene& scene, const InputWords& input, Fallba
 bool isAbbreviationOf(const char* typed, const char* word) {
     std::size_t length = std::strlen(typed);
     return std::strncmp(word, typed, length > 3 ? length : 3) == 0;
+}
+
+const Verb* actionVerbOf(const Action& action) {
+    const Verb* found = nullptr;
+    for (int v = 0; v < inUse(game.verbCount, MaxVerbs); ++v)
+        if (isAbbreviationOf(game.verbs[v].name, action.verbName)) found = &game.verbs[v];
+    return found;
+}
+
+Binding bindObjects(const Action& action, const Verb& actionVerb) {
+    if (actionVerb.objectCount == 2)
+        return {objectWithId(action.where / 1000, action.what),
+                objectWithId(action.where % 1000, action.what2)};
+    if (actionVerb.objectCount == 1) return {objectWithId(action.where, action.what), nullptr};
+    return {nullptr, nullptr};
 }
 
 ActionResult tryActions(Scene& scene, const InputWords& input, FallbackLines& fallback) {

@@ -19,6 +19,20 @@ struct FallbackLines {
     int count;
 };
 
+// The two objects an action names; the first is null when the action is unbound.
+struct Binding {
+    const SceneObject* first;
+    const SceneObject* second;
+};
+
+// The last verb of the table whose name abbreviates the action's verb name:
+// the verb whose pattern the action's command follows; null when none.
+const Verb* actionVerbOf(const Action& action);
+
+// Finds the action's objects where `where` says they are, by the number of
+// objects its verb names.
+Binding bindObjects(const Action& action, const Verb& actionVerb);
+
 // Tries the command against the actions of `scene`, echoing the recognised
 // command and running the first fitting action whose conditions hold. When no
 // action fits, the fallback lines go into `fallback` (CannotDo) unprinted.

@@ -155,6 +155,14 @@ const SingleWordCommand singleWordCommands[] = {
     {"инвентарь"_cp, showInventory},
 };
 
+// The built-in command a single-word line names; null when none.
+const SingleWordCommand* singleWordCommandOf(const InputWords& input) {
+    if (input.closedWords != 0) return nullptr;
+    for (const SingleWordCommand& command : singleWordCommands)
+        if (isAbbreviationOf(input.words[0], command.keyword)) return &command;
+    return nullptr;
+}
+
 // Describes the first object, of the current scene and then of scene 0, whose
 // accusative word 1 abbreviates; false when there is none.
 bool examineObject(const InputWords& input) {
@@ -251,11 +259,13 @@ int runActionEngine(const InputWords& input) {
 
 }  // namespace
 
+bool isSingleWordCommand(const InputWords& input) {
+    return singleWordCommandOf(input) != nullptr;
+}
+
 int interpretCommand(InputWords& input) {
     const char* verb = input.words[0];
-    if (input.closedWords == 0)
-        for (const SingleWordCommand& command : singleWordCommands)
-            if (isAbbreviationOf(verb, command.keyword)) return command.run();
+    if (const SingleWordCommand* command = singleWordCommandOf(input)) return command->run();
     if (input.closedWords == 1 && isAbbreviationOf(verb, "осмотреть"_cp) && examineObject(input))
         return 1;
     if (input.closedWords == 2 && isAbbreviationOf(verb, "идти"_cp) &&

@@ -3,6 +3,11 @@
 
 #include "interp/game_output.h"
 
+// True when the line is one of the interpreter's own commands of a single
+// word (leave, look, restart, save, load, help, inventory), which no action
+// of the game ever answers.
+bool isSingleWordCommand(const InputWords& input);
+
 // Carries out one command line; returns 0 when the game must end, 1 otherwise.
 int interpretCommand(InputWords& input);
 

@@ -2,9 +2,12 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
+#include "author/solver.h"
 #include "shell/installed_games.h"
 
 namespace {
@@ -16,6 +19,9 @@ enum LongOnly : int {
     CheckOption,
     MapOption,
     ReplayOption,
+    SolveOption,
+    MaxStatesOption,
+    WalkthroughOption,
     VerboseOption,
     ResumeOption,
     TranscriptOption,
@@ -28,6 +34,9 @@ const option LongOptions[] = {
     {"check", no_argument, nullptr, CheckOption},
     {"map", no_argument, nullptr, MapOption},
     {"replay", required_argument, nullptr, ReplayOption},
+    {"solve", no_argument, nullptr, SolveOption},
+    {"max-states", required_argument, nullptr, MaxStatesOption},
+    {"walkthrough", required_argument, nullptr, WalkthroughOption},
     {"verbose", no_argument, nullptr, VerboseOption},
     {"resume", no_argument, nullptr, ResumeOption},
     {"transcript", required_argument, nullptr, TranscriptOption},
@@ -41,6 +50,21 @@ constexpr const char* UsageLine = "usage: mwk [OPTION]... [GAME-DIR]\n";
 void reportUsageError(const char* what) {
     if (what != nullptr) std::fprintf(stderr, "mwk: %s\n", what);
     std::fputs(UsageLine, stderr);
+}
+
+// The number of states for --max-states: a whole number from 1 to the most
+// the solver keeps; false, with a line on standard error, for anything else.
+bool readMaxStates(const char* text, long& maxStates) {
+    char* end = nullptr;
+    errno = 0;
+    long value = std::strtol(text, &end, 10);
+    if (errno == 0 && end != text && *end == '\0' && value >= 1 && value <= MostMaxStates) {
+        maxStates = value;
+        return true;
+    }
+    std::fprintf(stderr, "mwk: --max-states takes a number from 1 to %ld, not '%s'\n",
+                 MostMaxStates, text);
+    return false;
 }
 
 // Applies one option; false for one that is not ours.
@@ -65,6 +89,14 @@ bool takeOption(int option, Options& options) {
             options.task = Task::Replay;
             options.walkthrough = optarg;
             return true;
+        case SolveOption:
+            options.task = Task::Solve;
+            return true;
+        case MaxStatesOption:
+            return readMaxStates(optarg, options.maxStates);
+        case WalkthroughOption:
+            options.solution = optarg;
+            return true;
         case VerboseOption:
             options.verbose = true;
             return true;
@@ -88,7 +120,8 @@ bool takeOption(int option, Options& options) {
 // The option of play that the task cannot take, or null: --resume and
 // --transcript belong to play alone, --verbose to play and --replay.
 const char* misplacedPlayOption(const Options& options) {
-    bool tool = options.task == Task::Check || options.task == Task::Map;
+    bool tool =
+        options.task == Task::Check || options.task == Task::Map || options.task == Task::Solve;
     if (tool && options.verbose) return "--verbose";
     if ((tool || options.task == Task::Replay) && options.resume) return "--resume";
     if ((tool || options.task == Task::Replay) && options.transcript != nullptr)
@@ -102,6 +135,8 @@ const char* taskOption(Task task) {
             return "--check";
         case Task::Map:
             return "--map";
+        case Task::Solve:
+            return "--solve";
         default:
             return "--replay";
     }
@@ -112,6 +147,7 @@ const char* taskOption(Task task) {
 Options parseCommandLine(int argc, char** argv) {
     Options options{};
     options.task = Task::Play;
+    options.maxStates = DefaultMaxStates;
     optind = 1;
     opterr = 1;  // getopt names the unknown option on standard error
     for (int option; (option = getopt_long(argc, argv, "hV", LongOptions, nullptr)) != -1;) {
@@ -122,6 +158,11 @@ Options parseCommandLine(int argc, char** argv) {
     }
     if (options.plain && options.json && options.task == Task::Play) {
         reportUsageError("--plain and --json cannot be used together");
+        options.task = Task::UsageError;
+        return options;
+    }
+    if (options.solution != nullptr && options.task != Task::Solve) {
+        reportUsageError("--walkthrough goes with --solve");
         options.task = Task::UsageError;
         return options;
     }
@@ -167,6 +208,13 @@ void printUsage() {
         "  --replay WALKTHROUGH\n"
         "                    play the walkthrough's commands in plain text and check\n"
         "                    each reply against it; PASS, or the first line that failed\n"
+        "  --solve           play every command in every state the game can reach:\n"
+        "                    whether the full score can be reached, where a player\n"
+        "                    gets stuck, and what no play ever reaches\n"
+        "  --max-states N    with --solve, give up after N states (default 1000000)\n"
+        "  --walkthrough FILE\n"
+        "                    with --solve, write the shortest play to the full score\n"
+        "                    to FILE, ready for --replay\n"
         "  -h, --help        show this help and exit\n"
         "  -V, --version     show the version and exit\n"
         "\n"
@@ -178,7 +226,9 @@ void printUsage() {
         "Exit status: 0 after a normal end, 1 when the terminal is too small or\n"
         "autosave.dat could not be written, 2 for a bad command line, game folder\n"
         "or transcript; with --check, 1 when the game has errors; with --replay, 1\n"
-        "when the walkthrough fails and 2 when it cannot be read.\n",
+        "when the walkthrough fails and 2 when it cannot be read; with --solve, 1\n"
+        "when the full score cannot be reached, 2 when the game cannot be read and\n"
+        "3 when N states did not settle it.\n",
         stdout);
     std::string games = describeInstalledGames();
     if (!games.empty()) std::printf("\nThe installed games are in %s.\n", games.c_str());

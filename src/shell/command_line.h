@@ -7,6 +7,7 @@ enum class Task {
     Check,        // the author's checker on the game
     Map,          // the game's map as a Graphviz graph
     Replay,       // a walkthrough played through the line mode and checked
+    Solve,        // every state of the game explored: the full score, dead ends
     ShowHelp,     // usage on standard output
     ShowVersion,  // the version on standard output
     UsageError,   // a bad command line: one line on standard error
@@ -19,6 +20,8 @@ struct Options {
     bool russianLayout;       // letters typed on a Russian layout are taken as typed
     const char* gameDir;      // the game's folder; null: the working directory
     const char* walkthrough;  // the walkthrough to replay, as given
+    const char* solution;     // the walkthrough --solve writes, as given; null for none
+    long maxStates;           // the states --solve may keep
     bool verbose;             // a move is followed by the new place's description
     bool resume;              // play on from autosave.dat
     const char* transcript;   // the file a transcript is appended to; null: none

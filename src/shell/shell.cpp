@@ -12,6 +12,7 @@
 
 #include "author/game_check.h"
 #include "author/replay.h"
+#include "author/solver.h"
 #include "author/world_map.h"
 #include "interp/game_output.h"
 #include "interp/interpreter.h"
@@ -19,6 +20,9 @@
 #include "shell/installed_games.h"
 #include "ui/json_mode.h"
 #include "ui/line_mode.h"
+#ifdef __EMSCRIPTEN__
+#include "ui/page_view.h"
+#endif
 #include "ui/screen.h"
 #include "ui/stop_request.h"
 #include "ui/terminal.h"
@@ -196,6 +200,9 @@ int playOnScreen() {
     readSettings(chosen.russianLayout);
     defineGamePairs();
     if (!openGameWindows()) return endTooSmall();
+#ifdef __EMSCRIPTEN__
+    followGameInPage();  // the page's reader view and transcript
+#endif
     if (!loadGameFiles()) return endWithoutScenes();
     bool left = playForPlayer();
     stopTerminal();
@@ -226,7 +233,7 @@ int playInLines(std::FILE* in, std::FILE* out) {
     if (!loadGameFiles()) return endWithoutScenes();
     showOpening();
     playUntilLeft();
-    sayGoodbye("Пока!"_cp);
+    if (!lineInputEnded()) sayGoodbye("Пока!"_cp);  // a game ends where its lines do
     return NormalExit;
 }
 
@@ -315,6 +322,23 @@ int replayGame(const Options& options) {
     return replayWalkthrough(walkthrough, playReplayedGame, stdout);
 }
 
+// The path as seen from the working directory the program started in, which
+// stays right after the game folder is entered.
+std::string fromStartFolder(const char* path) {
+    char folder[PATH_MAX];
+    if (path[0] == '/' || getcwd(folder, sizeof folder) == nullptr) return path;
+    return std::string(folder) + "/" + path;
+}
+
+int solveTheGame(const Options& options) {
+    std::string walkthrough = options.solution == nullptr ? "" : fromStartFolder(options.solution);
+    if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
+    SolveOptions solve{options.maxStates,
+                       options.solution == nullptr ? nullptr : walkthrough.c_str(),
+                       options.gameDir == nullptr ? "" : options.gameDir};
+    return solveGame(solve, stdout);
+}
+
 }  // namespace
 
 int runProgram(int argc, char** argv) {
@@ -332,6 +356,8 @@ int runProgram(int argc, char** argv) {
             return BadUsage;
         case Task::Replay:
             return replayGame(options);
+        case Task::Solve:
+            return solveTheGame(options);
         case Task::Play:
         case Task::Check:
         case Task::Map:
@@ -345,6 +371,7 @@ int runProgram(int argc, char** argv) {
 }
 
 int playReplayedGame(std::FILE* in, std::FILE* out) {
+    resetGameState();  // the tables as at start, whatever an earlier replay left
     setStartValues();
     return playInLines(in, out);
 }

@@ -28,6 +28,7 @@ struct LineMode {
     std::FILE* input;
     LineWriter writer;
     bool markingReads;  // a replay is splitting the output at each line read
+    bool inputEnded;    // a replay's lines ran out: the game says nothing more
     bool editing;       // a player at a terminal edits the lines typed
 };
 
@@ -62,7 +63,7 @@ bool readPlainLine(const char* prompt, char* line) {
 // at the end of the input, when the read failed, or once an interrupt or a
 // stop has been requested (a read either cuts short fails too).
 bool readLine(const char* prompt, char* line) {
-    if (interruptPending() || stopRequested()) return false;
+    if (lines.inputEnded || interruptPending() || stopRequested()) return false;
     if (lines.markingReads) std::fprintf(lines.writer.out, "%c%d\n", ReadMarker, game.score);
 #ifndef __EMSCRIPTEN__
     if (lines.editing) return readEditedLine(prompt, line, LineSize);
@@ -117,11 +118,20 @@ void splitCommandLine(const char* line, InputWords& input) {
     splitTypedLine(characters, input);
 }
 
-// The end of the input ends the game as leaving it does; once a stop has
-// been requested, the read that failed was the player going.
-[[noreturn]] void endOfInput() {
+// The end of the input ends the game as leaving it does. A replay plays the
+// game in process: there the game is told its input has ended, answers "no"
+// and reads no more lines from then on, and nothing more is written out.
+void endOfInput() {
     stopLineOutput();
-    std::exit(0);
+    if (!lines.markingReads) std::exit(0);
+    lines.inputEnded = true;
+    lines.writer.silent = true;
+}
+
+// A read that found no line: once a stop has been requested, the player is
+// gone; otherwise the input has ended.
+void noLineRead() {
+    if (!stopRequested()) endOfInput();
 }
 
 // ---- The output record ----
@@ -140,8 +150,8 @@ bool askInLines(const char* question) {
     char line[LineSize];
     for (;;) {
         if (!readLine("", line)) {
-            if (stopRequested()) return false;
-            endOfInput();
+            noLineRead();
+            return false;
         }
         if (line[0] == 'y') return true;
         if (line[0] == 'n') return false;
@@ -152,8 +162,8 @@ bool readCommandInLines(InputWords& input) {
     flushLineOutput();
     char line[LineSize];
     if (!readLine(CommandPrompt, line)) {
-        if (stopRequested()) return false;
-        endOfInput();
+        noLineRead();
+        return false;
     }
     keepForRecall(line);
     splitCommandLine(line, input);
@@ -206,4 +216,8 @@ void editTypedLines() {
 void markLineReads() {
     lines.writer.utf8 = true;
     lines.markingReads = true;
+}
+
+bool lineInputEnded() {
+    return lines.inputEnded;
 }

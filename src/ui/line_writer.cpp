@@ -13,10 +13,19 @@ constexpr int LineWidth = ScreenWidth;  // a line breaks at a space before this 
 constexpr int TextColumn = 2;           // descriptions and action texts start indented
 constexpr int TypedLineSize = MaxWords * WordSize;
 
+// Every byte written out passes here.
+void writeOut(LineWriter& writer, const char* bytes, std::size_t length) {
+    if (!writer.silent) std::fwrite(bytes, 1, length, writer.out);
+}
+
+void writeOut(LineWriter& writer, char byte) {
+    writeOut(writer, &byte, 1);
+}
+
 void putUtf8(LineWriter& writer, char32_t code) {
     char bytes[4];
     int length = encodeUtf8(code, bytes);
-    std::fwrite(bytes, 1, static_cast<std::size_t>(length), writer.out);
+    writeOut(writer, bytes, static_cast<std::size_t>(length));
 }
 
 // Writes one CP866 byte in the writer's character set, a control byte as its
@@ -31,16 +40,16 @@ void putByte(LineWriter& writer, unsigned char byte) {
     std::mbstate_t state{};
     std::size_t length = std::wcrtomb(bytes, static_cast<wchar_t>(code), &state);
     if (length == static_cast<std::size_t>(-1))
-        std::fputc('?', writer.out);
+        writeOut(writer, '?');
     else
-        std::fwrite(bytes, 1, length, writer.out);
+        writeOut(writer, bytes, length);
 }
 
 // Writes `length` CP866 bytes, trailing blanks left out, and a line break.
 void putRow(LineWriter& writer, const char* bytes, int length) {
     while (length > 0 && bytes[length - 1] == ' ') --length;
     for (int i = 0; i < length; ++i) putByte(writer, static_cast<unsigned char>(bytes[i]));
-    std::fputc('\n', writer.out);
+    writeOut(writer, '\n');
 }
 
 // Bytes from `from` to the next space of the text, or -1 when none follows.
@@ -50,10 +59,12 @@ int distanceToNextSpace(const char* text, int from) {
     return space == nullptr ? -1 : static_cast<int>(space - text) - from;
 }
 
-// Writes the text as lines of at most LineWidth columns from `column`: a
-// word that would reach past the last column starts the next line, a word
-// longer than a line is cut at its end. Marks are left out when `marks`.
-void writeWrapped(LineWriter& writer, const char* text, int column, bool marks) {
+// Lays the text out as rows of at most LineWidth columns from `column`, each
+// handed to `sink`: a word that would reach past the last column starts the
+// next row, a word longer than a row is cut at its end. Marks are left out
+// when `marks`.
+template <typename Sink>
+void wrapRows(const char* text, int column, bool marks, Sink sink) {
     char row[LineWidth];
     std::memset(row, ' ', sizeof row);
     int used = column;
@@ -64,14 +75,21 @@ void writeWrapped(LineWriter& writer, const char* text, int column, bool marks) 
         bool full = used == LineWidth;
         bool breaks = byte == ' ' && !full && used + distanceToNextSpace(text, i) > LineWidth - 1;
         if (full || breaks) {
-            putRow(writer, row, used);
+            sink(row, used);
             std::memset(row, ' ', sizeof row);
             wrote = true;
             used = 0;
         }
         if (!breaks) row[used++] = byte;
     }
-    if (used > 0 || !wrote) putRow(writer, row, used);
+    if (used > 0 || !wrote) sink(row, used);
+}
+
+// Writes the text out as those rows.
+void writeWrapped(LineWriter& writer, const char* text, int column, bool marks) {
+    wrapRows(text, column, marks, [&writer](const char* row, int length) {
+        putRow(writer, row, length);
+    });
 }
 
 // A text stored with marks, without them.
@@ -90,6 +108,7 @@ int firstColumnOf(LineKind kind) {
 void startLineWriter(LineWriter& writer, std::FILE* out, bool utf8) {
     writer.out = out;
     writer.utf8 = utf8;
+    writer.silent = false;
     writer.heldEcho[0] = '\0';
     writer.echoHeld = false;
 }
@@ -123,12 +142,12 @@ void writeHeading(LineWriter& writer, const char* title, const char* subtitle) {
     if (title[0] == '\0' && subtitle[0] == '\0') return;
     writeUnmarked(writer, title);
     writeUnmarked(writer, subtitle);
-    std::fputc('\n', writer.out);
+    writeOut(writer, '\n');
 }
 
 void writeTypedLine(LineWriter& writer, const char* typed) {
     writeHeldEcho(writer);
-    std::fputs("> ", writer.out);
+    writeOut(writer, "> ", 2);
     putRow(writer, typed, static_cast<int>(std::strlen(typed)));
 }
 
@@ -147,4 +166,8 @@ void writeCommand(LineWriter& writer, const InputWords& input) {
 void flushLineWriter(LineWriter& writer) {
     writeHeldEcho(writer);
     std::fflush(writer.out);
+}
+
+void layOutLine(const GameLine& line, RowSink sink) {
+    wrapRows(line.text, firstColumnOf(line.kind), hasStarMarks(line.kind), sink);
 }

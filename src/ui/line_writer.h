@@ -10,7 +10,8 @@
 // Lines going to one stream.
 struct LineWriter {
     std::FILE* out;
-    bool utf8;  // UTF-8 whatever the locale; otherwise the locale's character set
+    bool utf8;    // UTF-8 whatever the locale; otherwise the locale's character set
+    bool silent;  // nothing more is written out
     // An echo is held back until the next line shows it was not taken back.
     char heldEcho[MaxLineSize];
     bool echoHeld;
@@ -44,3 +45,11 @@ void writeCommand(LineWriter& writer, const InputWords& input);
 
 // Writes the echo held back and hands everything to the system.
 void flushLineWriter(LineWriter& writer);
+
+// Where a laid-out row goes: `length` CP866 bytes, trailing blanks kept.
+using RowSink = void (*)(const char* bytes, int length);
+
+// Lays one line of the game out as it is written (rows of at most 80 columns
+// broken at spaces, descriptions and action texts indented, marks left out),
+// for a transcript kept elsewhere.
+void layOutLine(const GameLine& line, RowSink sink);

@@ -92,7 +92,14 @@ TEST(CommandLine, UnknownOptionOrTwoFoldersIsAUsageErrorWithStatusTwo) {
         {{"game", "empty"}, "more than one"},
         {{"--plain", "game", "game"}, "more than one"},
         {{"--plain", "--json", "game"}, "--json"},
+        {{"--solve", "--max-states", "0", "game"}, "not '0'"},
+        {{"--solve", "--max-states", "-5", "game"}, "not '-5'"},
+        {{"--solve", "--max-states", "1e6", "game"}, "not '1e6'"},
+        {{"--solve", "--max-states", "99999999999999999999", "game"}, "from 1 to"},
+        {{"--walkthrough", "w.txt", "game"}, "--walkthrough goes with --solve"},
+        {{"--check", "--walkthrough", "w.txt", "game"}, "--walkthrough goes with --solve"},
         {{"--check", "--verbose", "game"}, "--verbose cannot be used with --check"},
+        {{"--solve", "--verbose", "game"}, "--verbose cannot be used with --solve"},
         {{"--map", "--resume", "game"}, "--resume cannot be used with --map"},
         {{"--replay", "w.txt", "--resume", "game"}, "--resume cannot be used with --replay"},
         {{"--transcript", "t.txt", "--check", "game"}, "--transcript cannot be used with --check"},
@@ -112,6 +119,22 @@ TEST(CommandLine, UnknownOptionOrTwoFoldersIsAUsageErrorWithStatusTwo) {
 
 // A named folder that is no game: one line naming it, status 2, whatever the
 // task.
+// The walkthrough's path is the caller's, not the game folder's, as with
+// --replay; and what --solve writes replays.
+TEST(CommandLine, SolveWritesTheWalkthroughWhereItWasAskedForAndItReplays) {
+    Folders folders;
+    PipedResult solved = folders.run({"--solve", "--walkthrough", "w.txt", "game"});
+    SCOPED_TRACE(describe({"--solve", "--walkthrough", "w.txt", "game"}, solved));
+    EXPECT_EQ(solved.status, 0);
+    EXPECT_EQ(solved.errors, "");
+    EXPECT_EQ(linesOf(solved.output).at(0), "full score 0, the total score: reached in 0 commands");
+    EXPECT_TRUE(fs::exists(folders.dir.path() + "/w.txt"));
+    EXPECT_FALSE(fs::exists(folders.dir.path() + "/game/w.txt"));
+    PipedResult replayed = folders.run({"--replay", "w.txt", "game"});
+    EXPECT_EQ(replayed.status, 0) << replayed.output << replayed.errors;
+    EXPECT_EQ(replayed.output, "PASS: 0 commands, score 0\n");
+}
+
 TEST(CommandLine, GameFolderThatIsNoGameIsNamedOnOneLineWithStatusTwo) {
     Folders folders;
     for (const char* folder : {"missing", "a-file", "empty"}) {

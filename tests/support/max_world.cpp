@@ -247,3 +247,19 @@ WorldFiles cleanMaximalWorld() {
     clean = false;
     return world;
 }
+
+WorldFiles looseBalls(int count) {
+    const std::string closing = "0 0 0 0 - 0 0 0 - 0 0 0 - 0 0 0 0 0 /\n";
+    std::string scenes = "Мир\n& Шары / Проба. /\n-1 -1 -1 -1\n0 x x x x /\n" + closing +
+                         "& Зал / Зал. /\n-1 -1 -1 -1\n";
+    for (int k = 1; k <= count; ++k) {
+        std::string name = "шар" + std::to_string(10 + k);  // no name abbreviates another
+        scenes +=
+            std::to_string(k) + " " + name + " " + name + " " + name + " " + name + "\nШар. /\n";
+    }
+    scenes += "0 x x x x /\n";
+    for (int k = 1; k <= count; ++k)
+        scenes += "1 1 " + std::to_string(k) + " 1 - 0 0 0 - 0 0 0 - 0 0 0 1 " + std::to_string(k) +
+                  "\nВзят. /\n";
+    return {"Глаголы\n& идти 2 1 3 3 - на #\n& взять 1 1 3 3 - #\n", scenes + closing};
+}

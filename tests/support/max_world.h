@@ -17,3 +17,6 @@ WorldFiles maximalWorld();
 // A world as full, whose every reference holds, so that the checker finds
 // next to nothing in it: its time is the time of reading.
 WorldFiles cleanMaximalWorld();
+// A room of `count` balls, each taken by an action of its own for a point,
+// in any order: 2 to the power `count` states for the solver. UTF-8 texts.
+WorldFiles looseBalls(int count);
