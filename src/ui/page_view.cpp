@@ -157,10 +157,10 @@ constexpr GameListener PageListener = {heardHeading,  heardLine,   heardEchoTake
                                        heardGoodbye};
 
 // The page learns that a command is awaited before the screen reads it.
-void readCommandForPage(InputWords& input) {
+bool readCommandForPage(InputWords& input) {
     showHeldEcho();
     mwk_page_waits("command", game.score);
-    page.screen.readCommand(input);
+    return page.screen.readCommand(input);
 }
 
 }  // namespace
