@@ -173,8 +173,9 @@ bool takeAnswer(const json& object) {
 }
 
 // Reads one line, its line break left out, into `line`; false at the end of
-// the input, or once an interrupt came (a read it cut short fails too). A line longer than the limit is read to its end and reported as
-// too long.
+// the input, or once an interrupt or a stop came (a read either cuts short
+// fails too). A line longer than the limit is read to its end and reported
+// as too long.
 bool readJsonLine(char* line, int& length, bool& tooLong) {
     length = 0;
     tooLong = false;

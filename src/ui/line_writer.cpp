@@ -87,9 +87,8 @@ void wrapRows(const char* text, int column, bool marks, Sink sink) {
 
 // Writes the text out as those rows.
 void writeWrapped(LineWriter& writer, const char* text, int column, bool marks) {
-    wrapRows(text, column, marks, [&writer](const char* row, int length) {
-        putRow(writer, row, length);
-    });
+    wrapRows(text, column, marks,
+             [&writer](const char* row, int length) { putRow(writer, row, length); });
 }
 
 // A text stored with marks, without them.
