@@ -58,7 +58,7 @@ void BM_JsonWalkthrough(benchmark::State& state) {
         state.ResumeTiming();
         useJsonOutput(in, nowhere);
         showOpening();
-        while (playCommand()) {
+        while (playCommand() == Cycle::GoOn) {
         }
         sayGoodbye("Пока!"_cp);
         state.PauseTiming();

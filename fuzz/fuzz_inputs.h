@@ -90,9 +90,10 @@ void forEachCommand(const uint8_t* data, size_t size, Run run) {
 // The command the fuzz front end hands over next.
 inline FuzzedCommand pendingCommand;
 
-inline void readPendingCommand(InputWords& input) {
+inline bool readPendingCommand(InputWords& input) {
     flushLineOutput();
     input = pendingCommand.input;
+    return true;
 }
 
 inline bool answerPendingQuestion(const char*) {
@@ -113,7 +114,7 @@ inline void useFuzzFrontEnd() {
 inline bool playFuzzedCommand(const FuzzedCommand& command) {
     settings.wordWrap = command.wordWrap;
     pendingCommand = command;
-    return playCommand();
+    return playCommand() == Cycle::GoOn;
 }
 
 // Plays every command line of the input.

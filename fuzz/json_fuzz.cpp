@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (in == nullptr) return 0;
     useJsonOutput(in, nowhere);
     showOpening();
-    while (playCommand()) {
+    while (playCommand() == Cycle::GoOn) {
     }
     sayGoodbye("Пока!"_cp);
     std::fclose(in);

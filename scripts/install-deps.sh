@@ -4,7 +4,7 @@
 # tests need; with --deb, what building and checking the Debian package needs.
 # Run as root.
 set -eu
-packages="cmake make g++ pkg-config libncurses-dev nlohmann-json3-dev"
+packages="cmake make g++ pkg-config libncurses-dev libedit-dev nlohmann-json3-dev"
 for option in "$@"; do
   case "$option" in
     --tests) packages="$packages libgtest-dev libbenchmark-dev libvterm-dev clang libclang-rt-14-dev graphviz groff-base man-db" ;;

@@ -21,7 +21,6 @@ cmake --build build-asan -j"$jobs"
 scripts/fuzz.sh 20
 
 /usr/bin/python3 tests/web/web_test.py
-/usr/bin/python3 tests/web/studio_test.py
 (cd web && node --test studio/)
 
 scripts/deb.sh --check

@@ -12,20 +12,22 @@
 #                                   as one HTML file (its identifier is kept in
 #                                   GAME-DIR/game.id, made on the first release)
 #
-# The page's libraries come from the npm registry as web/package-lock.json
-# pins them (npm ci, with the machine's own Node and npm).
-# Installs what it needs with apt-get when it is missing (run as root).
+# Installs what it needs with apt-get when it is missing (run as root), and
+# the page's npm packages (web/package.json, pinned by web/package-lock.json)
+# with the machine's own Node and npm.
 set -eu
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh --web
+# npm ci again only when the lock file changed since the last install.
+if ! command -v npm >/dev/null 2>&1; then
+  echo "web.sh: no npm on this machine; the page's packages (web/package.json) are left out" >&2
+elif ! cmp -s web/package-lock.json web/node_modules/.mwk-installed-lock 2>/dev/null; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  cp web/package-lock.json web/node_modules/.mwk-installed-lock
+fi
 # Emscripten's optimizer loads acorn from Debian's Node modules.
 export NODE_PATH=/usr/share/nodejs
 site="$PWD/build-web"
-# npm ci again only when the lock file changed since the last install.
-if ! cmp -s web/package-lock.json web/node_modules/.mwk-installed-lock 2>/dev/null; then
-  (cd web && npm ci --no-audit --no-fund --loglevel=error)
-  cp web/package-lock.json web/node_modules/.mwk-installed-lock
-fi
 emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DMWK_WEB_SITE="$site" >/dev/null 2>&1 ||
   emcmake cmake -S . -B build-emscripten -DCMAKE_BUILD_TYPE=Release -DMWK_WEB_SITE="$site"
 cmake --build build-emscripten -j2 >/dev/null

@@ -1,6 +1,7 @@
 // The page around the game: it fetches a game's files into the program's
 // file system, keeps the saved game in the browser's storage, shows the
-// screen the program draws and passes the keyboard's keys on.
+// screen the program draws, passes the keyboard's keys on and switches
+// between the classic screen and the reader view (reader.js).
 'use strict';
 
 var mwkPage = (function () {
@@ -15,11 +16,17 @@ var mwkPage = (function () {
   const KeyUnicode = 0x1000000;
   const KeyQueueLimit = 256;
   const GameFiles = ['verbs.dat', 'scenes.dat', 'mwk.cfg'];
+  const SceneFile = 'scenes.dat';
   const SaveFile = 'save.dat';
   const OwnGame = 'own';
+  const ViewKey = 'mwk-view';
+  // Below this width a screen cell would be under about 7 CSS pixels.
+  const NarrowWindow = 600;
 
   const screen = document.getElementById('screen');
+  const screenKeys = document.getElementById('screen-keys');
   const pairStyle = document.getElementById('pairs');
+  const viewButton = document.getElementById('view');
   const keys = [];
   let waiter = null;  // the program's pending key read: {wakeUp, timer}
   const rowElements = [];
@@ -27,7 +34,7 @@ var mwkPage = (function () {
   let shownStyle = '';
   let saveStamp = null;  // of save.dat when last stored
   let storing = false;
-  const state = {savesStored: 0, started: false, ended: false};
+  const state = {savesStored: 0, started: false, ended: false, view: 'classic', problem: ''};
 
   // --- the screen
 
@@ -80,7 +87,16 @@ var mwkPage = (function () {
     }
   }
 
+  // While the reader view is shown the screen is drawn only when it comes
+  // back into view.
+  let hiddenScreen = null;
+
   function showScreen(characters, pairs, colours) {
+    if (state.view !== 'classic') {
+      hiddenScreen = [characters.slice(), pairs.slice(), colours.slice()];
+      return;
+    }
+    hiddenScreen = null;
     const style = pairRules(colours);
     if (style !== shownStyle) pairStyle.textContent = shownStyle = style;
     if (!rowElements.length) makeRows();
@@ -92,7 +108,17 @@ var mwkPage = (function () {
 
   // --- keys
 
-  // The program's code for a key press, or null for a key it does not take.
+  // The program's code for one typed character, or null for one it never
+  // takes (control characters).
+  function characterCode(character) {
+    const code = character.codePointAt(0);
+    if (code >= 0x20 && code < 0x7f) return code;
+    return code >= 0xa0 ? KeyUnicode + code : null;
+  }
+
+  // The program's code for a key press, or null for a key it does not take
+  // (a phone keyboard's "Unidentified" key among them: its text comes as an
+  // input event).
   function keyCode(event) {
     if (event.ctrlKey || event.altKey || event.metaKey) return null;
     switch (event.key) {
@@ -102,13 +128,12 @@ var mwkPage = (function () {
       case 'ArrowRight': return KeyRight;
     }
     const characters = Array.from(event.key);
-    if (characters.length !== 1) return null;
-    const code = characters[0].codePointAt(0);
-    if (code >= 0x20 && code < 0x7f) return code;
-    return code >= 0xa0 ? KeyUnicode + code : null;
+    return characters.length === 1 ? characterCode(characters[0]) : null;
   }
 
+  // Every key the player gives the game, from any view, comes here.
   function pressKey(code) {
+    tellStudio(code);
     if (waiter) {
       const {wakeUp, timer} = waiter;
       waiter = null;
@@ -119,14 +144,50 @@ var mwkPage = (function () {
     }
   }
 
+  // Passes each character of `text` on as the key that typed it; the game
+  // itself turns Latin keys into Russian letters.
+  function typeText(text) {
+    for (const character of text) {
+      const code = characterCode(character);
+      if (code !== null) pressKey(code);
+    }
+  }
+
+  function typeLine(text) {
+    typeText(text);
+    pressKey(KeyEnter);
+  }
+
+  // Keys reach the game unless the player is in another control; the reader
+  // view's keys go to its command input.
   function onKeyDown(event) {
     if (!state.started || state.ended) return;
-    if (event.target.closest && event.target.closest('input, button, a')) return;
+    const target = event.target;
+    if (target !== screenKeys && target.closest &&
+        target.closest('input, button, a, select, textarea, label, summary')) return;
+    if (state.view === 'reader') {
+      if (keyCode(event) !== null) mwkReader.focusInput();
+      return;
+    }
     const code = keyCode(event);
     if (code === null) return;
     event.preventDefault();
-    tellStudio(code);
     pressKey(code);
+  }
+
+  // A phone keyboard types into the classic view's input: what it added goes
+  // to the game, what it took back as Backspaces. A word being composed stays
+  // in the input until it is done.
+  let sentToGame = '';
+  function onScreenInput(event) {
+    const value = screenKeys.value;
+    let common = 0;
+    while (common < sentToGame.length && common < value.length &&
+           sentToGame[common] === value[common]) ++common;
+    for (let i = Array.from(sentToGame.slice(common)).length; i > 0; --i) pressKey(KeyBackspace);
+    typeText(value.slice(common));
+    sentToGame = value;
+    if (!event.isComposing) screenKeys.value = sentToGame = '';
   }
 
   function takeKey() {
@@ -144,6 +205,72 @@ var mwkPage = (function () {
     }, milliseconds);
     waiter = {wakeUp, timer};
   }
+
+  // --- the two views
+
+  function chosenView() {
+    let stored = null;
+    try {
+      stored = localStorage.getItem(ViewKey);
+    } catch (error) {
+      // Storage may be off; the window's width decides.
+    }
+    if (stored === 'classic' || stored === 'reader') return stored;
+    return window.innerWidth < NarrowWindow ? 'reader' : 'classic';
+  }
+
+  // The restart button once the game is over for the view, else the view's
+  // own input.
+  function focusView() {
+    // In the studio the game takes the focus only while the author is in it.
+    if (studioFrame && !document.hasFocus()) return;
+    const over = !document.getElementById('ended').hidden;
+    if (over && (state.ended || state.view === 'reader')) document.getElementById('again').focus();
+    else if (state.view === 'reader') mwkReader.focusInput();
+    else screenKeys.focus({preventScroll: true});
+  }
+
+  function showView(view) {
+    state.view = view;
+    document.getElementById('classic').hidden = view !== 'classic';
+    document.getElementById('reader').hidden = view !== 'reader';
+    viewButton.setAttribute('aria-pressed', String(view === 'classic'));
+    if (view === 'classic' && hiddenScreen) showScreen(...hiddenScreen);
+    if (state.started) focusView();
+  }
+
+  function switchView() {
+    const view = state.view === 'classic' ? 'reader' : 'classic';
+    try {
+      localStorage.setItem(ViewKey, view);
+    } catch (error) {
+      // Not remembered, but switched all the same.
+    }
+    showView(view);
+  }
+
+  // --- problems
+
+  // Says on the page what went wrong and what to do; the bundled games and
+  // the file chooser stay below it, and a game already playing stays too.
+  function showProblem(what, todo) {
+    const box = document.getElementById('problem');
+    box.replaceChildren();
+    for (const text of [what, todo]) {
+      const paragraph = document.createElement('p');
+      paragraph.textContent = text;
+      box.append(paragraph);
+    }
+    box.hidden = false;
+    state.problem = what;
+    document.getElementById('loading').hidden = true;
+    if (state.started) return;
+    document.querySelector('header .tools').hidden = true;
+    document.getElementById('classic').hidden = true;
+    document.getElementById('reader').hidden = true;
+  }
+
+  const ChooseAGame = 'Откройте демо или пример по ссылкам ниже либо выберите файлы своей игры.';
 
   // --- files and the saved game
 
@@ -186,20 +313,27 @@ var mwkPage = (function () {
     return folder;
   }
 
+  // The game the address names: demo when it names none, null (after saying
+  // why) when it names no game this page can have.
   function gameName() {
-    const name = new URLSearchParams(location.search).get('game') || 'demo';
-    return /^[a-z0-9_-]+$/.test(name) ? name : 'demo';
+    const name = new URLSearchParams(location.search).get('game');
+    if (name === null || name === '') return 'demo';
+    if (/^[a-z0-9_-]+$/.test(name)) return name;
+    showProblem('В адресе страницы указана игра «' + name + '», но такой игры здесь нет.', ChooseAGame);
+    return null;
   }
 
   // Copies the bundled game's files over the folder's; a file the game does
-  // not have is removed.
+  // not have is removed. False when there is no such bundled game.
   async function fetchGame(name, folder) {
     for (const file of GameFiles) {
       const response = await fetch('games/' + name + '/' + file);
       const path = folder + '/' + file;
       if (response.ok) FS.writeFile(path, new Uint8Array(await response.arrayBuffer()));
+      else if (file === SceneFile) return false;
       else if (FS.analyzePath(path).exists) FS.unlink(path);
     }
+    return true;
   }
 
   // --- a game inside the page (a released game) or handed over by the studio
@@ -228,7 +362,8 @@ var mwkPage = (function () {
 
   // The studio's Play pane: the page in a frame asks the studio for the
   // project's files and the keys to replay, and tells it each key pressed.
-  const studioFrame = /^studio-[0-9a-f]+$/.test(gameName()) && window.parent !== window;
+  const studioFrame = window.parent !== window &&
+    /^studio-[0-9a-f]+$/.test(new URLSearchParams(location.search).get('game') || '');
   const replayKeys = [];
 
   function fromStudio() {
@@ -259,21 +394,54 @@ var mwkPage = (function () {
 
   async function start() {
     const name = embeddedGame ? 'game-' + embeddedGame.id : gameName();
+    if (name === null) return;
     const folder = await openGameFolder(name);
     if (embeddedGame) await writeEmbeddedGame(folder);
     else if (studioFrame) await writeStudioGame(folder);
-    else if (name !== OwnGame) await fetchGame(name, folder);
+    else if (name !== OwnGame && !(await fetchGame(name, folder))) {
+      showProblem('Игры «' + name + '» здесь нет.', ChooseAGame);
+      return;
+    }
+    if (!FS.analyzePath(folder + '/' + SceneFile).exists) {
+      showProblem('Своей игры в этом браузере пока нет.',
+                  'Выберите файлы своей игры кнопкой «Открыть свою игру…» или откройте демо.');
+      return;
+    }
     FS.chdir(folder);
     saveStamp = stampOf(SaveFile);
+    document.getElementById('loading').hidden = true;
     state.started = true;
+    showView(chosenView());
     // A page's keyboard may have any layout: letters come as typed.
     callMain(['--russian-layout', folder]);
+  }
+
+  // Why the chosen files cannot be played, or null when they can.
+  function ownGameProblem(files, chosen) {
+    const names = Array.from(files, (file) => '«' + file.name + '»').join(', ');
+    if (!chosen.length)
+      return 'Среди выбранных файлов (' + names + ') нет файлов игры.';
+    if (!chosen.some((file) => file.name.toLowerCase() === SceneFile))
+      return 'Без scenes.dat игру не начать: выбраны только ' + names + '.';
+    return null;
+  }
+
+  // A file with NUL bytes is no text, so no file of a game.
+  async function binaryFile(files) {
+    for (const file of files)
+      if (new Uint8Array(await file.arrayBuffer()).includes(0)) return file.name;
+    return null;
   }
 
   // The player's own files replace the own game's folder, which then plays.
   async function openOwnGame(files) {
     const chosen = Array.from(files).filter((f) => GameFiles.includes(f.name.toLowerCase()));
-    if (!chosen.length) return;
+    const problem = ownGameProblem(files, chosen);
+    const todo = 'Выберите сразу scenes.dat и verbs.dat своей игры (и mwk.cfg, если он есть).';
+    if (problem) return showProblem(problem, todo);
+    const binary = await binaryFile(chosen);
+    if (binary !== null)
+      return showProblem('Файл «' + binary + '» не похож на файл игры: в нем не текст.', todo);
     const folder = await openGameFolder(OwnGame);
     for (const file of FS.readdir(folder))
       if (file !== '.' && file !== '..') FS.unlink(folder + '/' + file);
@@ -286,24 +454,50 @@ var mwkPage = (function () {
   function ended() {
     state.ended = true;
     storeSaveWhenChanged();
+    mwkReader.gameEnded();
+    if (!mwkReader.state.waitingFor) return endedUnplayed();
+    showEnded();
+  }
+
+  // The program stopped before the game asked for anything: scenes.dat
+  // gave it no world to play.
+  function endedUnplayed() {
+    state.started = false;
+    showProblem('Эти файлы не удалось прочитать как игру: в scenes.dat не нашлось ни одной сцены.',
+                'Проверьте файлы своей игры (mwk --check покажет ошибки) или откройте демо.');
+  }
+
+  // The restart button, focused once the game has ended or where the
+  // reader view has no input left; the classic screen still takes the last
+  // key after the farewell.
+  function showEnded() {
     document.getElementById('ended').hidden = false;
-    document.getElementById('again').focus();
+    if (state.ended || state.view === 'reader') document.getElementById('again').focus();
   }
 
   document.addEventListener('keydown', onKeyDown);
+  screenKeys.addEventListener('input', onScreenInput);
+  viewButton.addEventListener('click', switchView);
   document.getElementById('again').addEventListener('click', () => location.reload());
   document.getElementById('files').addEventListener('change', (event) =>
-    openOwnGame(event.target.files).catch((error) => console.error('own game:', error)));
+    openOwnGame(event.target.files).catch((error) =>
+      showProblem('Файлы не удалось прочитать: ' + error, ChooseAGame)));
 
   if (embeddedGame) document.title = embeddedGame.title;
   if (embeddedGame || studioFrame) document.getElementById('open').hidden = true;
 
-  return {Rows, Columns, showScreen, takeKey, waitKey, ended, start, state, unpack, embeddedWasm};
+  return {Rows, Columns, showScreen, takeKey, waitKey, ended, showEnded, start, state, typeLine,
+          typeText, focusView, showProblem, unpack, embeddedWasm};
 })();
 
 var Module = {
   noInitialRun: true,
-  onRuntimeInitialized: () => mwkPage.start().catch((error) => console.error('start:', error)),
+  onRuntimeInitialized: () => mwkPage.start().catch((error) =>
+    mwkPage.showProblem('Игру не удалось запустить: ' + error,
+                        'Обновите страницу или откройте другую игру по ссылкам ниже.')),
+  printErr: (text) => console.error(text),
+  onAbort: (reason) => mwkPage.showProblem('Игра остановилась из-за ошибки: ' + reason,
+                                           'Обновите страницу или откройте другую игру по ссылкам ниже.'),
 };
 if (mwkPage.embeddedWasm) {
   Module.instantiateWasm = (imports, done) => {

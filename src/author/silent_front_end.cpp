@@ -28,8 +28,9 @@ bool answerNo(const char* question) {
     return false;
 }
 
-void giveCommand(InputWords& input) {
+bool giveCommand(InputWords& input) {
     input = nextCommand;
+    return true;
 }
 
 void ignoreHeading(const char*, const char*) {}

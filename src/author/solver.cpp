@@ -265,7 +265,7 @@ bool runCommand(const InputWords& words, const Action*& ran, bool& earned) {
     setNextCommand(words);
     game.score = 0;
     lastPerformedAction = nullptr;
-    bool goesOn = playCommand();
+    bool goesOn = playCommand() == Cycle::GoOn;
     ran = lastPerformedAction;
     earned = game.score > 0;
     return goesOn;

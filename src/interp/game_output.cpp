@@ -86,9 +86,10 @@ bool askYesNo(const char* question) {
     return yes;
 }
 
-void readCommand(InputWords& input) {
-    gameOutput.readCommand(input);
+bool readCommand(InputWords& input) {
+    if (!gameOutput.readCommand(input)) return false;
     if (listener != nullptr && listener->heardCommand != nullptr) listener->heardCommand(input);
+    return true;
 }
 
 void showHeading(const char* title, const char* subtitle) {

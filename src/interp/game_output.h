@@ -105,13 +105,16 @@ struct GameOutput {
     void (*sayLine)(const GameLine& line);
     // The last echo said is taken back: the next line takes its place.
     void (*takeBackEcho)();
-    // Asks the question and waits for y or n; true for y.
+    // Asks the question and waits for y or n; true for y. No when the player
+    // is gone (see readCommand).
     bool (*askYesNo)(const char* question);
-    // Reads one command line into the words; the game's reply follows.
-    void (*readCommand)(InputWords& input);
+    // Reads one command line into the words; the game's reply follows. False
+    // when no line will come: the player is gone (the terminal hung up) or the
+    // program was told to stop, and the game is to be put away as it stands.
+    bool (*readCommand)(InputWords& input);
     // The game's title and subtitle as stored, shown above the first scene.
     void (*showHeading)(const char* title, const char* subtitle);
-    // Says goodbye and waits for a last key or line.
+    // Says goodbye and waits for a last key or line (not once the player is gone).
     void (*sayGoodbye)(const char* farewell);
 };
 
@@ -139,6 +142,6 @@ void sayLine(LineKind kind, const char* text);
 void sayLine(const GameLine& line);
 void takeBackEcho();
 bool askYesNo(const char* question);
-void readCommand(InputWords& input);
+bool readCommand(InputWords& input);
 void showHeading(const char* title, const char* subtitle);
 void sayGoodbye(const char* farewell);

@@ -195,6 +195,7 @@ int goDirection(const InputWords& input) {
         appendCut(line, MoveLineSize, "Вы успешно перешли на локацию "_cp);
         appendCut(line, MoveLineSize, game.scenes[exit].name);
         sayLine(LineKind::Move, line);
+        if (settings.describeArrivals) describeCurrentScene();
         return 1;
     }
     printMessage("Туда пройти нельзя."_cp);
@@ -278,10 +279,11 @@ void showOpening() {
     describeCurrentScene();
 }
 
-bool playCommand() {
+Cycle playCommand() {
     static InputWords input;
-    readCommand(input);
-    int goOn = interpretCommand(input);
+    bool read = readCommand(input);
+    int goOn = read ? interpretCommand(input) : 1;
     clearInputWords(input);
-    return goOn != 0;
+    if (!read) return Cycle::PlayerGone;
+    return goOn != 0 ? Cycle::GoOn : Cycle::GameLeft;
 }

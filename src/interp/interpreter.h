@@ -15,6 +15,13 @@ int interpretCommand(InputWords& input);
 // describes it.
 void showOpening();
 
+// How a cycle of play ended.
+enum class Cycle {
+    GoOn,        // the game waits for the next command
+    GameLeft,    // the player left: confirmed leaving, or declined a new game after its end
+    PlayerGone,  // no command came (see GameOutput::readCommand); nothing was carried out
+};
+
 // One cycle of play: reads a command line through the front end and carries
-// it out. False when the game must end.
-bool playCommand();
+// it out.
+Cycle playCommand();

@@ -22,6 +22,9 @@ enum LongOnly : int {
     SolveOption,
     MaxStatesOption,
     WalkthroughOption,
+    VerboseOption,
+    ResumeOption,
+    TranscriptOption,
 };
 
 const option LongOptions[] = {
@@ -34,6 +37,9 @@ const option LongOptions[] = {
     {"solve", no_argument, nullptr, SolveOption},
     {"max-states", required_argument, nullptr, MaxStatesOption},
     {"walkthrough", required_argument, nullptr, WalkthroughOption},
+    {"verbose", no_argument, nullptr, VerboseOption},
+    {"resume", no_argument, nullptr, ResumeOption},
+    {"transcript", required_argument, nullptr, TranscriptOption},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -91,6 +97,15 @@ bool takeOption(int option, Options& options) {
         case WalkthroughOption:
             options.solution = optarg;
             return true;
+        case VerboseOption:
+            options.verbose = true;
+            return true;
+        case ResumeOption:
+            options.resume = true;
+            return true;
+        case TranscriptOption:
+            options.transcript = optarg;
+            return true;
         case 'h':
             options.task = Task::ShowHelp;
             return true;
@@ -102,10 +117,37 @@ bool takeOption(int option, Options& options) {
     }
 }
 
+// The option of play that the task cannot take, or null: --resume and
+// --transcript belong to play alone, --verbose to play and --replay.
+const char* misplacedPlayOption(const Options& options) {
+    bool tool =
+        options.task == Task::Check || options.task == Task::Map || options.task == Task::Solve;
+    if (tool && options.verbose) return "--verbose";
+    if ((tool || options.task == Task::Replay) && options.resume) return "--resume";
+    if ((tool || options.task == Task::Replay) && options.transcript != nullptr)
+        return "--transcript";
+    return nullptr;
+}
+
+const char* taskOption(Task task) {
+    switch (task) {
+        case Task::Check:
+            return "--check";
+        case Task::Map:
+            return "--map";
+        case Task::Solve:
+            return "--solve";
+        default:
+            return "--replay";
+    }
+}
+
 }  // namespace
 
 Options parseCommandLine(int argc, char** argv) {
-    Options options{Task::Play, false, false, false, nullptr, nullptr, nullptr, DefaultMaxStates};
+    Options options{};
+    options.task = Task::Play;
+    options.maxStates = DefaultMaxStates;
     optind = 1;
     opterr = 1;  // getopt names the unknown option on standard error
     for (int option; (option = getopt_long(argc, argv, "hV", LongOptions, nullptr)) != -1;) {
@@ -121,6 +163,14 @@ Options parseCommandLine(int argc, char** argv) {
     }
     if (options.solution != nullptr && options.task != Task::Solve) {
         reportUsageError("--walkthrough goes with --solve");
+        options.task = Task::UsageError;
+        return options;
+    }
+    if (const char* misplaced = misplacedPlayOption(options)) {
+        char what[64];
+        std::snprintf(what, sizeof what, "%s cannot be used with %s", misplaced,
+                      taskOption(options.task));
+        reportUsageError(what);
         options.task = Task::UsageError;
         return options;
     }
@@ -145,6 +195,13 @@ void printUsage() {
         "                    waits for; commands, answers and the last key read\n"
         "                    (see docs/protocol.md)\n"
         "  --russian-layout  also take letters typed with a Russian keyboard layout\n"
+        "  --verbose         after a move, describe the new place and its exits as\n"
+        "                    looking around does (in play and with --replay)\n"
+        "  --transcript FILE append everything read and typed to FILE, as UTF-8 text\n"
+        "                    the way --plain prints it, commands after \"> \"\n"
+        "  --resume          play on from autosave.dat, the game put away when the\n"
+        "                    terminal was closed (SIGHUP) or the program was\n"
+        "                    stopped (SIGTERM)\n"
         "  --check           check the game's files and report every mistake found,\n"
         "                    as FILE:LINE:COLUMN: error|warning: ...\n"
         "  --map             write the game's map as a Graphviz graph (dot)\n"
@@ -162,11 +219,16 @@ void printUsage() {
         "  -V, --version     show the version and exit\n"
         "\n"
         "Keep the Latin keyboard layout: each key types the Russian letter on the\n"
-        "same key. Exit status: 0 after a normal end, 1 when the terminal is too\n"
-        "small, 2 for a bad command line or game folder; with --check, 1 when the\n"
-        "game has errors; with --replay, 1 when the walkthrough fails and 2 when it\n"
-        "cannot be read; with --solve, 1 when the full score cannot be reached, 2\n"
-        "when the game cannot be read and 3 when N states did not settle it.\n",
+        "same key. Up and Down recall the commands sent before, Ctrl-U and Escape\n"
+        "clear the line. A closed terminal (SIGHUP) or SIGTERM saves the game to\n"
+        "autosave.dat first; Ctrl-C leaves at once, saving nothing.\n"
+        "\n"
+        "Exit status: 0 after a normal end, 1 when the terminal is too small or\n"
+        "autosave.dat could not be written, 2 for a bad command line, game folder\n"
+        "or transcript; with --check, 1 when the game has errors; with --replay, 1\n"
+        "when the walkthrough fails and 2 when it cannot be read; with --solve, 1\n"
+        "when the full score cannot be reached, 2 when the game cannot be read and\n"
+        "3 when N states did not settle it.\n",
         stdout);
     std::string games = describeInstalledGames();
     if (!games.empty()) std::printf("\nThe installed games are in %s.\n", games.c_str());

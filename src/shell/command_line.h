@@ -22,10 +22,13 @@ struct Options {
     const char* walkthrough;  // the walkthrough to replay, as given
     const char* solution;     // the walkthrough --solve writes, as given; null for none
     long maxStates;           // the states --solve may keep
+    bool verbose;             // a move is followed by the new place's description
+    bool resume;              // play on from autosave.dat
+    const char* transcript;   // the file a transcript is appended to; null: none
 };
 
-// Reads the arguments; an unknown option or more than one folder is a usage
-// error, reported on standard error.
+// Reads the arguments; an unknown option, more than one folder or an option
+// of play given to a tool is a usage error, reported on standard error.
 Options parseCommandLine(int argc, char** argv);
 
 // The usage text, for --help.

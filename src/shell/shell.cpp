@@ -20,11 +20,18 @@
 #include "shell/installed_games.h"
 #include "ui/json_mode.h"
 #include "ui/line_mode.h"
+#ifdef __EMSCRIPTEN__
+#include "ui/page_view.h"
+#endif
 #include "ui/screen.h"
+#include "ui/stop_request.h"
 #include "ui/terminal.h"
+#include "ui/transcript.h"
 #include "ui/verb_menu.h"
 #include "world/config.h"
 #include "world/cp866.h"
+#include "world/save_folder.h"
+#include "world/saved_game.h"
 #include "world/scene_file.h"
 #include "world/verb_file.h"
 #include "world/world.h"
@@ -34,8 +41,12 @@ namespace {
 enum ExitStatus : int {
     NormalExit = 0,
     NoWindow = 1,
+    NotPutAway = 1,  // the game could not be saved when the player went
     BadUsage = 2,
 };
+
+// What the command line asked for; the replay's game reads it too.
+Options chosen;
 
 void setStartValues() {
     settings = Settings{};
@@ -43,6 +54,8 @@ void setStartValues() {
     game.score = 0;
     selectedVerb = 0;
 }
+
+// ---- Signals ----
 
 // No SA_RESTART: a key read blocked in the terminal returns at once, and the
 // interrupt is acted on right there.
@@ -52,6 +65,44 @@ void installInterruptHandler() {
     sigemptyset(&action.sa_mask);
     action.sa_flags = 0;
     sigaction(SIGINT, &action, nullptr);
+}
+
+void onStop(int) {
+    requestStop();
+}
+
+// A hang-up and SIGTERM have the game put away; as for the interrupt, a read
+// blocked for the player returns at once. A signal ignored from the start
+// (under nohup) stays ignored.
+void installStopHandlers() {
+    struct sigaction action {};
+    action.sa_handler = onStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = 0;
+    for (int signal : {SIGHUP, SIGTERM}) {
+        struct sigaction before {};
+        if (sigaction(signal, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+// The game put away in autosave.dat once the front end has let go of the
+// terminal: NormalExit, or NotPutAway with a line on standard error. Whoever
+// read the output may be gone too: a write to a closed pipe fails quietly.
+int putGameAway() {
+    signal(SIGPIPE, SIG_IGN);
+    if (saveGameTo(AutosaveFileName) == 1) return NormalExit;
+    std::fprintf(stderr, "mwk: the game could not be saved to %s\n", AutosaveFileName);
+    return NotPutAway;
+}
+
+// ---- Playing ----
+
+// mwk.cfg, then what the command line sets over it.
+void readSettings(bool russianLayout) {
+    readConfiguration();
+    settings.russianLayout = russianLayout;
+    settings.describeArrivals = chosen.verbose;
 }
 
 void resetPlayState() {
@@ -66,18 +117,39 @@ bool loadGameFiles() {
     return loadScenes() != SceneFileMissing;
 }
 
-// The opening, then one cycle per command line until the game ends, then
-// the farewell. A replay's game ends, without a farewell, where its lines do.
-void playGame() {
-    showOpening();
-    while (playCommand() && !lineInputEnded()) {
-    }
-    if (!lineInputEnded()) sayGoodbye("Пока!"_cp);
+// One cycle per command line until the player leaves the game (true) or is
+// gone (false).
+bool playUntilLeft() {
+    Cycle end;
+    do end = playCommand();
+    while (end == Cycle::GoOn);
+    return end == Cycle::GameLeft;
 }
 
-int endScreen(ExitStatus status) {
-    stopTerminal();
-    return status;
+// What the opening says of a game put away before: that it goes on, that it
+// could not be read, that there is none to go on with, or (without
+// --resume) that there is one; null when there is nothing to say.
+const char* autosaveNote(bool autosaved, bool resumed) {
+    if (resumed) return "Игра продолжается с автосохранения."_cp;
+    if (chosen.resume && autosaved)
+        return "Автосохранение не подходит к этой игре: игра начата сначала."_cp;
+    if (chosen.resume) return "Автосохранения нет: игра начата сначала."_cp;
+    if (autosaved) return "Есть автосохранение прерванной игры: mwk --resume продолжит ее."_cp;
+    return nullptr;
+}
+
+// The opening, from autosave.dat when resuming, and its note under it; then
+// play until the player leaves (true: autosave.dat is removed, its game
+// over, and the farewell said) or is gone (false).
+bool playForPlayer() {
+    bool autosaved = savedGameExists(AutosaveFileName);
+    bool resumed = chosen.resume && autosaved && loadGameFrom(AutosaveFileName) == 1;
+    showOpening();
+    if (const char* note = autosaveNote(autosaved, resumed)) sayLine(LineKind::Message, note);
+    if (!playUntilLeft()) return false;
+    if (!stopRequested()) removeSavedGame(AutosaveFileName);  // not left on the player's word
+    sayGoodbye("Пока!"_cp);
+    return true;
 }
 
 // Ends on a terminal too small for the game area and says why, once the
@@ -121,33 +193,48 @@ int endWithoutScenes() {
     return NormalExit;
 }
 
-int playOnScreen(const Options& options) {
+int playOnScreen() {
     if (!startTerminal()) return NoWindow;
     installInterruptHandler();
-    readConfiguration();
-    settings.russianLayout = options.russianLayout;
+    installStopHandlers();
+    readSettings(chosen.russianLayout);
     defineGamePairs();
     if (!openGameWindows()) return endTooSmall();
+#ifdef __EMSCRIPTEN__
+    followGameInPage();  // the page's reader view and transcript
+#endif
     if (!loadGameFiles()) return endWithoutScenes();
-    playGame();
-    return endScreen(NormalExit);
+    bool left = playForPlayer();
+    stopTerminal();
+    return left ? NormalExit : putGameAway();
 }
 
-int playInLines(std::FILE* in, std::FILE* out, bool russianLayout, bool markReads) {
-    readConfiguration();
-    settings.russianLayout = russianLayout;
-    useLineOutput(in, out);
-    if (markReads) markLineReads();
-    if (!loadGameFiles()) return endWithoutScenes();
-    playGame();
-    return NormalExit;
-}
-
-// Line mode for a player: an interrupt ends it as it ends the screen, with
-// status 0 (a replay keeps the default, so that an interrupt stops it at once).
-int playPlain(const Options& options) {
+// The line mode for a player: standard input and output, lines edited at a
+// terminal. An interrupt ends it as it ends the screen, with status 0 (a
+// replay keeps the default, so that an interrupt stops it at once).
+int playPlain() {
     installInterruptHandler();
-    return playInLines(stdin, stdout, options.russianLayout, false);
+    installStopHandlers();
+    readSettings(chosen.russianLayout);
+    useLineOutput(stdin, stdout);
+    editTypedLines();
+    bool loaded = loadGameFiles();
+    bool left = loaded && playForPlayer();
+    stopLineOutput();
+    if (!loaded) return endWithoutScenes();
+    return left ? NormalExit : putGameAway();
+}
+
+// The line mode for a replay: the walkthrough's lines, every read marked.
+int playInLines(std::FILE* in, std::FILE* out) {
+    readSettings(false);
+    useLineOutput(in, out);
+    markLineReads();
+    if (!loadGameFiles()) return endWithoutScenes();
+    showOpening();
+    playUntilLeft();
+    if (!lineInputEnded()) sayGoodbye("Пока!"_cp);  // a game ends where its lines do
+    return NormalExit;
 }
 
 // A program drives the game through JSON lines on standard input and output;
@@ -158,12 +245,45 @@ int playInJson() {
     return BadUsage;
 #else
     installInterruptHandler();
-    readConfiguration();
+    installStopHandlers();
+    readSettings(false);
     useJsonOutput(stdin, stdout);
     if (!loadGameFiles()) return endWithoutScenes();
-    playGame();
-    return NormalExit;
+    if (playForPlayer()) return NormalExit;
+    int status = putGameAway();
+    endJsonOutput(status);
+    return status;
 #endif
+}
+
+// Opens the transcript the command line names, at a path of the caller's:
+// before the game folder is entered. False, with one line on standard error,
+// when it cannot be opened.
+bool openTranscript() {
+    if (chosen.transcript == nullptr || startTranscript(chosen.transcript)) return true;
+    if (errno == ELOOP)
+        std::fprintf(stderr,
+                     "mwk: %s: a symbolic link; the transcript is not written through one\n",
+                     chosen.transcript);
+    else
+        std::fprintf(stderr, "mwk: %s: cannot open the transcript: %s\n", chosen.transcript,
+                     std::strerror(errno));
+    return false;
+}
+
+// Closes the transcript, saying on standard error when part of it was lost.
+int closeTranscript(int status) {
+    if (!stopTranscript())
+        std::fprintf(stderr, "mwk: %s: the transcript could not be written in full\n",
+                     chosen.transcript);
+    return status;
+}
+
+// The game for a player, on the front end the command line chose.
+int play() {
+    if (chosen.json) return playInJson();
+    if (chosen.plain) return playPlain();
+    return playOnScreen();
 }
 
 // The author's tools: they read the game's files and write UTF-8 on standard
@@ -224,6 +344,7 @@ int solveTheGame(const Options& options) {
 int runProgram(int argc, char** argv) {
     setStartValues();
     Options options = parseCommandLine(argc, argv);
+    chosen = options;
     switch (options.task) {
         case Task::ShowHelp:
             printUsage();
@@ -242,17 +363,17 @@ int runProgram(int argc, char** argv) {
         case Task::Map:
             break;
     }
-    if (options.gameDir != nullptr && !enterGameDir(options.gameDir)) return BadUsage;
+    if (options.task == Task::Play && !openTranscript()) return BadUsage;
+    if (options.gameDir != nullptr && !enterGameDir(options.gameDir))
+        return closeTranscript(BadUsage);
     if (options.task != Task::Play) return runTool(options);
-    if (options.json) return playInJson();
-    if (options.plain) return playPlain(options);
-    return playOnScreen(options);
+    return closeTranscript(play());
 }
 
 int playReplayedGame(std::FILE* in, std::FILE* out) {
     resetGameState();  // the tables as at start, whatever an earlier replay left
     setStartValues();
-    return playInLines(in, out, false, true);
+    return playInLines(in, out);
 }
 
 void onInterrupt(int signal) {

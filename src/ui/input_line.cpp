@@ -28,7 +28,16 @@ struct LineState {
     int spinnerStep;
     LineMark mark;
     bool done;
+    int recalled;  // how far back Up has gone in the history; 0: a line of its own
 };
+
+// The lines sent in this session, the oldest first.
+struct CommandHistory {
+    InputWords lines[HistorySize];
+    int count;
+};
+
+CommandHistory history;
 
 int cursorColumn(const LineState& line) {
     return line.startColumn + line.position + 1;
@@ -126,6 +135,64 @@ int typedLetter(int key) {
     return mapKey(key);
 }
 
+// ---- Clearing and recalling ----
+
+// Blanks the cells the line has drawn, the cursor cell included, and empties
+// it: the next key starts a line of its own, and Up recalls from the newest.
+void clearLine(LineState& line) {
+    int last = cursorColumn(line) < AreaColumns ? cursorColumn(line) : AreaColumns - 1;
+    for (int column = 1; column <= last; ++column) writeByte(line.window, line.row, column, ' ');
+    clearInputWords(line.input);
+    line.position = 0;
+    line.startColumn = 0;
+    line.mark = LineStart;
+    line.recalled = 0;
+}
+
+// Types the words of a sent line again, word for word and space for space. A
+// line that ended by itself at its tenth word comes back with that word still
+// open, so that recalling never sends it.
+void retypeLine(LineState& line, const InputWords& sent) {
+    int closed = sent.closedWords < MaxWords ? sent.closedWords : MaxWords - 1;
+    for (int w = 0; w <= closed; ++w) {
+        for (const char* byte = sent.words[w]; *byte != '\0'; ++byte)
+            storeByte(line, static_cast<unsigned char>(*byte));
+        if (w < closed) closeWord(line);
+    }
+}
+
+// Up shows the line sent before the one shown, Down the one after it, and
+// past the last one sent, an empty line.
+void recallLine(LineState& line, int key) {
+    int wanted = line.recalled + (key == KeyUp ? 1 : -1);
+    if (wanted < 0 || wanted > history.count) return;
+    clearLine(line);
+    line.recalled = wanted;
+    if (wanted > 0) retypeLine(line, history.lines[history.count - wanted]);
+}
+
+bool sameLine(const InputWords& a, const InputWords& b) {
+    if (a.closedWords != b.closedWords) return false;
+    for (int w = 0; w < MaxWords && w <= a.closedWords; ++w)
+        if (std::strcmp(a.words[w], b.words[w]) != 0) return false;
+    return true;
+}
+
+bool emptyLine(const InputWords& input) {
+    return input.closedWords == 0 && input.words[0][0] == '\0';
+}
+
+// Keeps a sent line for Up: neither an empty one nor the one just before again.
+void rememberLine(const InputWords& input) {
+    if (emptyLine(input)) return;
+    if (history.count > 0 && sameLine(history.lines[history.count - 1], input)) return;
+    if (history.count == HistorySize) {
+        std::memmove(&history.lines[0], &history.lines[1], sizeof(InputWords) * (HistorySize - 1));
+        --history.count;
+    }
+    history.lines[history.count++] = input;
+}
+
 void handleKey(LineState& line, int key) {
     int letter = typedLetter(key);
     if (letter != 0) storeByte(line, static_cast<unsigned char>(letter));
@@ -135,6 +202,10 @@ void handleKey(LineState& line, int key) {
         handleSpace(line);
     else if (key == KeyEnter || key == KeyReturn)
         endLine(line);
+    else if (key == KeyUp || key == KeyDown)
+        recallLine(line, key);
+    else if (key == KeyKillLine || key == KeyEscape)
+        clearLine(line);
     if (settings.casualMode) moveSelection(key);
 }
 
@@ -142,16 +213,23 @@ void handleKey(LineState& line, int key) {
 
 int readInputLine(InputWords& input, int row, WindowName window) {
     input.closedWords = 0;
-    LineState line{input, row, window, 0, 0, 0, LineStart, false};
+    LineState line{input, row, window, 0, 0, 0, LineStart, false, 0};
     if (settings.casualMode) drawVerbMenu(MenuWindow);
     setPair(window, SystemPair);
     while (!line.done) {
         int key = readKey(window);
+        if (key == KeyStop) break;
         if (key == KeyNone)
             showNextSpinnerStep(line);
         else
             handleKey(line, key);
     }
     setPair(window, NormalPair);
+    if (!line.done) return 0;
+    rememberLine(input);
     return 1;
+}
+
+void forgetCommandHistory() {
+    history.count = 0;
 }

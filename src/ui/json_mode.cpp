@@ -6,8 +6,9 @@
 #include <string>
 
 #include "interp/game_output.h"
+#include "ui/input_wait.h"
 #include "ui/russian_layout.h"
-#include "ui/terminal.h"
+#include "ui/stop_request.h"
 #include "world/glyphs.h"
 
 // Members go out in the order they are written: "type" first.
@@ -117,9 +118,7 @@ void sendHeldEcho() {
 
 // The game has ended with `status`: says so and leaves.
 [[noreturn]] void endWith(int status) {
-    sendHeldEcho();
-    send("end", "status", status);
-    std::fflush(session.output);
+    endJsonOutput(status);
     std::exit(status);
 }
 
@@ -174,12 +173,13 @@ bool takeAnswer(const json& object) {
 }
 
 // Reads one line, its line break left out, into `line`; false at the end of
-// the input, or once an interrupt came (a read it cut short fails too). A line longer than the limit is read to its end and reported as
-// too long.
+// the input, or once an interrupt or a stop came (a read either cuts short
+// fails too). A line longer than the limit is read to its end and reported
+// as too long.
 bool readJsonLine(char* line, int& length, bool& tooLong) {
     length = 0;
     tooLong = false;
-    if (interruptPending()) return false;
+    if (!waitForInput(session.input)) return false;
     int c = getc_unlocked(session.input);
     if (c == EOF) return false;
     for (; c != EOF && c != '\n'; c = getc_unlocked(session.input)) {
@@ -193,19 +193,24 @@ bool readJsonLine(char* line, int& length, bool& tooLong) {
 }
 
 // Reads lines until one brings what the game waits for; every other line is
-// answered with an error. The end of the input ends the game.
-void waitFor(JsonWait awaited) {
+// answered with an error. The end of the input ends the game. False once a
+// stop has been requested: a read it cut short fails, and no line is awaited.
+bool waitFor(JsonWait awaited) {
+    if (stopRequested()) return false;
     send("wait", "for", nameOf(awaited));
     std::fflush(session.output);
     static char line[MaxJsonLine];
     for (;;) {
         int length = 0;
         bool tooLong = false;
-        if (!readJsonLine(line, length, tooLong)) endWith(0);
+        if (!readJsonLine(line, length, tooLong)) {
+            if (stopRequested()) return false;
+            endWith(0);
+        }
         if (tooLong) {
             sendError("the line is too long");
         } else if (takeJsonLine(line, length, awaited)) {
-            return;
+            return true;
         }
         std::fflush(session.output);
     }
@@ -230,15 +235,15 @@ void dropEcho() {
 bool askInJson(const char* question) {
     sendHeldEcho();
     send("question", "text", utf8Of(question, static_cast<int>(std::strlen(question))));
-    waitFor(JsonWait::Answer);
-    return session.yes;
+    return waitFor(JsonWait::Answer) && session.yes;
 }
 
-void readCommandInJson(InputWords& input) {
+bool readCommandInJson(InputWords& input) {
     sendHeldEcho();
-    waitFor(JsonWait::Command);
+    if (!waitFor(JsonWait::Command)) return false;
     input = session.command;
     ++session.turn;
+    return true;
 }
 
 void showHeadingInJson(const char* title, const char* subtitle) {
@@ -252,8 +257,7 @@ void sayGoodbyeInJson(const char* farewell) {
     sendHeldEcho();
     send("farewell", "text", utf8Of(farewell, static_cast<int>(std::strlen(farewell))));
     waitFor(JsonWait::Key);
-    send("end", "status", 0);
-    std::fflush(session.output);
+    endJsonOutput(0);
 }
 
 }  // namespace
@@ -282,6 +286,12 @@ bool takeJsonLine(const char* line, int length, JsonWait awaited) {
     if (awaited == JsonWait::Command) return takeCommand(object);
     if (awaited == JsonWait::Answer) return takeAnswer(object);
     return true;
+}
+
+void endJsonOutput(int status) {
+    sendHeldEcho();
+    send("end", "status", status);
+    std::fflush(session.output);
 }
 
 void useJsonOutput(std::FILE* in, std::FILE* out) {

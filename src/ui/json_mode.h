@@ -17,6 +17,9 @@ constexpr int MaxJsonLine = 8192;
 // the program with status 0, after an end object.
 void useJsonOutput(std::FILE* in, std::FILE* out);
 
+// Says that the game has ended with `status`: the end object, written out.
+void endJsonOutput(int status);
+
 // Answers one input line (`length` bytes, no line break) as the JSON front
 // end does while the game waits for what `awaited` names: true when the line
 // brings it, false when it was answered with an error object.

@@ -95,12 +95,13 @@ void replaceEcho() {
     takeBackEcho(output);
 }
 
-// Waits for a lower-case Latin y or n; true for y.
+// Waits for a lower-case Latin y or n; true for y. No, once a stop is
+// requested: the game goes on to be put away as it stands.
 bool waitYesNo() {
     for (;;) {
         int key = readKey(OutputWindow);
         if (key == 'y') return true;
-        if (key == 'n') return false;
+        if (key == 'n' || key == KeyStop) return false;
     }
 }
 
@@ -112,20 +113,23 @@ bool askOnScreen(const char* question) {
 // The last command's output is caught up with first. Outside casual mode the
 // command is typed into the output and stays there as part of the
 // transcript; the reply starts on the row below it, in the normal pair.
-void readCommandOnScreen(InputWords& input) {
+// False when a stop cut the line short.
+bool readCommandOnScreen(InputWords& input) {
     catchUp(output);
     refreshWindow(OutputWindow);
     output.echoRow = -1;
+    int complete;
     if (!settings.casualMode) {
-        readInputLine(input, output.row, OutputWindow);
+        complete = readInputLine(input, output.row, OutputWindow);
         ++output.row;
     } else {
-        readInputLine(input, 0, InputWindow);
+        complete = readInputLine(input, 0, InputWindow);
         refreshWindow(OutputWindow);
         eraseWindow(InputWindow);
         refreshWindow(InputWindow);
     }
     setPair(OutputWindow, NormalPair);
+    return complete != 0;
 }
 
 // Writes a heading line centred on the 80 columns; one too long to centre
@@ -142,7 +146,7 @@ void showHeadingOnScreen(const char* title, const char* subtitle) {
 }
 
 // Says goodbye and waits for a key; neither a read that timed out nor a
-// change of the terminal's size is one.
+// change of the terminal's size is one. A stop ends the wait too.
 void sayGoodbyeOnScreen(const char* farewell) {
     catchUp(output);
     setPair(OutputWindow, SystemPair);

@@ -8,6 +8,7 @@
 #include <cwchar>
 
 #include "ui/charset.h"
+#include "ui/stop_request.h"
 
 #ifndef NCURSES_WIDECHAR
 #define NCURSES_WIDECHAR 1
@@ -21,6 +22,7 @@ namespace {
 constexpr int WideChunk = 256;
 
 static_assert(KeyLeft == KEY_LEFT && KeyRight == KEY_RIGHT && KeyResize == KEY_RESIZE);
+static_assert(KeyUp == KEY_UP && KeyDown == KEY_DOWN);
 
 // The curses window behind each name; two names may share one.
 WINDOW* windows[WindowCount];
@@ -156,22 +158,28 @@ void showSizeNeeded() {
     wrefresh(stdscr);
 }
 
-// Waits, whatever keys come, for the next change of size or an interrupt.
+// True once the waits must end: an interrupt or a stop has been requested.
+bool waitsEnd() {
+    return interruptRequested || stopRequested();
+}
+
+// Waits, whatever keys come, for the next change of size, an interrupt or a
+// stop.
 void waitForResize() {
     wtimeout(stdscr, KeyWaitMilliseconds);
     int key;
     do key = wgetch(stdscr);
-    while (key != KEY_RESIZE && !interruptRequested);
+    while (key != KEY_RESIZE && !waitsEnd());
 }
 
 // After a change of size: the windows back where they fit, else the size
 // needed shown until they do.
 void followResize() {
-    while (!placeWindows() && !interruptRequested) {
+    while (!placeWindows() && !waitsEnd()) {
         showSizeNeeded();
         waitForResize();
     }
-    if (!interruptRequested) redrawWindows();
+    if (!waitsEnd()) redrawWindows();
 }
 
 }  // namespace
@@ -184,6 +192,7 @@ bool startTerminal() {
     use_default_colors();
     cbreak();
     noecho();
+    set_escdelay(EscapeWaitMilliseconds);
     curs_set(0);
     refresh();
     return true;
@@ -317,6 +326,7 @@ int readKey(WindowName name) {
         stopTerminal();
         std::exit(0);
     }
+    if (stopRequested()) return KeyStop;
     switch (key) {
         case 127:
         case KEY_BACKSPACE:

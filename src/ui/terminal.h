@@ -124,6 +124,11 @@ constexpr int KeyBackspace = 8;
 constexpr int KeyEnter = 10;
 constexpr int KeyReturn = 13;
 constexpr int KeyNone = -1;  // the read timed out
+constexpr int KeyStop = -2;  // no key will come: a stop was requested (see stop_request.h)
+constexpr int KeyEscape = 27;
+constexpr int KeyKillLine = 21;  // Ctrl-U
+constexpr int KeyDown = 258;
+constexpr int KeyUp = 259;
 constexpr int KeyLeft = 260;
 constexpr int KeyRight = 261;
 constexpr int KeyResize = 410;  // the terminal changed its size; never a key press
@@ -135,14 +140,18 @@ constexpr int KeyUnicode = 0x1000000;
 // every wait.
 constexpr int KeyWaitMilliseconds = 200;
 
+// How long after an Escape a key read waits for the rest of a key's escape
+// sequence before it takes the Escape as a key of its own.
+constexpr int EscapeWaitMilliseconds = 50;
+
 // Key reads on the window time out after `milliseconds` and deliver arrow
 // keys as single codes.
 void enableKeyReads(WindowName window, int milliseconds = KeyWaitMilliseconds);
 
 // Reads one key from the window (its time-out applies); KeyNone when none
-// came, KeyResize once the windows are back after a change of size. An
-// interrupt requested meanwhile ends the program here, with status 0 and the
-// terminal restored.
+// came, KeyResize once the windows are back after a change of size, KeyStop
+// once a stop has been requested. An interrupt requested meanwhile ends the
+// program here, with status 0 and the terminal restored.
 int readKey(WindowName window);
 
 // Asks the next key read to end the program. Safe inside a signal handler.

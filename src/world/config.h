@@ -38,7 +38,8 @@ struct Settings {
     // the built-in white, red and green on blue.
     int pairsGiven;
     PairColours pairColours[PairCount];
-    bool russianLayout;  // letters typed on a Russian layout go into the line
+    bool russianLayout;     // letters typed on a Russian layout go into the line
+    bool describeArrivals;  // a move is followed by the new place's description
 };
 
 extern Settings settings;

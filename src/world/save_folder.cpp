@@ -14,7 +14,6 @@
 
 namespace {
 
-const char SaveName[] = "save.dat";
 const char TempPrefix[] = "save.dat.tmp.";
 constexpr int TempPrefixLength = sizeof TempPrefix - 1;
 constexpr int TempRandomLength = SaveTempNameSize - 1 - TempPrefixLength;
@@ -154,8 +153,9 @@ int openFolderAndTempFile(PendingSave& save) {
 
 }  // namespace
 
-bool beginSave(PendingSave& save) {
+bool beginSave(PendingSave& save, const char* name) {
     save.file = nullptr;
+    save.name = name;
     int file = openFolderAndTempFile(save);
     if (file >= 0) save.file = fdopen(file, "w");
     if (save.file != nullptr) {
@@ -173,7 +173,7 @@ bool beginSave(PendingSave& save) {
 bool finishSave(PendingSave& save, bool written) {
     bool placed = written && std::fflush(save.file) == 0 && !std::ferror(save.file) &&
                   fsync(fileno(save.file)) == 0 &&
-                  renameat(save.folder, save.tempName, save.folder, SaveName) == 0;
+                  renameat(save.folder, save.tempName, save.folder, save.name) == 0;
     if (placed)
         fsync(save.folder);  // keeps the rename over a power cut; the new save is in place anyway
     else
@@ -183,10 +183,10 @@ bool finishSave(PendingSave& save, bool written) {
     return placed;
 }
 
-const char* saveToLoad(char (&buffer)[SavePathSize]) {
+const char* saveToLoad(char (&buffer)[SavePathSize], const char* name) {
     char folder[SavePathSize];
-    if (access(".", W_OK) == 0 || !playerFolderPath(folder)) return SaveName;
-    int length = std::snprintf(buffer, sizeof buffer, "%s/%s", folder, SaveName);
+    if (access(".", W_OK) == 0 || !playerFolderPath(folder)) return name;
+    int length = std::snprintf(buffer, sizeof buffer, "%s/%s", folder, name);
     bool fits = length > 0 && length < static_cast<int>(sizeof buffer);
-    return fits && access(buffer, F_OK) == 0 ? buffer : SaveName;
+    return fits && access(buffer, F_OK) == 0 ? buffer : name;
 }

@@ -1,4 +1,6 @@
-// Where save.dat is kept, and how a new one replaces it.
+// Where save.dat is kept, and how a new one replaces it. autosave.dat, the
+// game put away when the player's terminal went, is kept beside it in the
+// same way.
 //
 // A game folder the player can write keeps its save.dat. Otherwise (an
 // installed game) the save goes to the player's own folder for that game,
@@ -15,28 +17,34 @@
 #include <climits>
 #include <cstdio>
 
-// "save.dat.tmp." and six letters or digits.
+// The player's one saved game, and the game put away without the player.
+constexpr const char* SaveFileName = "save.dat";
+constexpr const char* AutosaveFileName = "autosave.dat";
+
+// "save.dat.tmp." and six letters or digits: the temporary name of any save.
 constexpr int SaveTempNameSize = 20;
 constexpr int SavePathSize = PATH_MAX;
 
 // A save being written.
 struct PendingSave {
-    int folder;       // the folder that receives save.dat, open
-    std::FILE* file;  // the temporary file there, open for writing
+    int folder;        // the folder that receives the save, open
+    std::FILE* file;   // the temporary file there, open for writing
+    const char* name;  // the save's own name: save.dat or autosave.dat
     char tempName[SaveTempNameSize];
 };
 
-// Creates the temporary file of a new save in the working directory or, when
-// that cannot be written, in the player's folder for this game. True when the
-// file is open in `save`; nothing is left open otherwise.
-bool beginSave(PendingSave& save);
+// Creates the temporary file of a new save called `name` in the working
+// directory or, when that cannot be written, in the player's folder for this
+// game. True when the file is open in `save`; nothing is left open otherwise.
+bool beginSave(PendingSave& save, const char* name = SaveFileName);
 
 // With `written` true, puts the temporary file's bytes on the disk and renames
-// it to save.dat; otherwise, or when that fails, removes it and leaves save.dat
-// as it was. Closes everything; true when the new save.dat is in place.
+// it to the save's name; otherwise, or when that fails, removes it and leaves
+// the earlier save as it was. Closes everything; true when the new save is in
+// place.
 bool finishSave(PendingSave& save, bool written);
 
-// The save.dat that loading reads: the player's folder's when the working
-// directory cannot be written and the player has saved there; otherwise the
-// working directory's. Returns `buffer` or a constant path.
-const char* saveToLoad(char (&buffer)[SavePathSize]);
+// The save called `name` that loading reads: the player's folder's when the
+// working directory cannot be written and the player has saved there;
+// otherwise the working directory's. Returns `buffer` or `name`.
+const char* saveToLoad(char (&buffer)[SavePathSize], const char* name = SaveFileName);

@@ -1,5 +1,8 @@
 #include "world/saved_game.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -200,23 +203,41 @@ void applyGame() {
 }  // namespace
 
 int saveGame() {
+    return saveGameTo(SaveFileName);
+}
+
+int loadGame() {
+    return loadGameFrom(SaveFileName);
+}
+
+int saveGameTo(const char* name) {
     PendingSave pending;
-    if (!beginSave(pending)) return 0;
+    if (!beginSave(pending, name)) return 0;
     SaveWriter writer{pending.file, true};
     putGame(writer);
     return finishSave(pending, writer.ok) ? 1 : 0;
 }
 
 // Whatever follows the last number this world needs is ignored.
-int loadGame() {
+int loadGameFrom(const char* name) {
     TokenReader reader;
     char path[SavePathSize];
-    if (!openTokens(reader, saveToLoad(path))) return 0;
+    if (!openTokens(reader, saveToLoad(path, name))) return 0;
     bool complete = takeGame(reader);
     closeTokens(reader);
     if (!complete || !fitsWorld()) return 0;
     applyGame();
     return 1;
+}
+
+bool savedGameExists(const char* name) {
+    char path[SavePathSize];
+    return access(saveToLoad(path, name), F_OK) == 0;
+}
+
+bool removeSavedGame(const char* name) {
+    char path[SavePathSize];
+    return unlink(saveToLoad(path, name)) == 0 || errno == ENOENT;
 }
 
 int restartGame() {

@@ -11,6 +11,17 @@ int saveGame();
 // nothing changes).
 int loadGame();
 
+// The same for a save of another name (autosave.dat) kept beside save.dat.
+int saveGameTo(const char* name);
+int loadGameFrom(const char* name);
+
+// True when the save called `name` that loading would read exists.
+bool savedGameExists(const char* name);
+
+// Removes the save called `name` that loading would read; true when there is
+// none left there.
+bool removeSavedGame(const char* name);
+
 // Empties the inventory, goes back to scene 1 and reads every scene again; the
 // score stays. 1 when the scenes were read, 0 when scenes.dat cannot be opened.
 int restartGame();

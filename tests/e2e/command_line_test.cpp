@@ -56,8 +56,9 @@ TEST(CommandLine, HelpShowsTheUsageAndEveryOptionOnStandardOutput) {
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.errors, "");
         EXPECT_EQ(linesOf(result.output).at(0), UsageLine);
-        for (const char* option : {"--plain", "--json", "--russian-layout", "--check", "--map",
-                                   "-h, --help", "-V, --version"})
+        for (const char* option :
+             {"--plain", "--json", "--russian-layout", "--verbose", "--transcript FILE", "--resume",
+              "--check", "--map", "-h, --help", "-V, --version"})
             EXPECT_NE(result.output.find(option), std::string::npos) << option;
         EXPECT_EQ(result.output.find("Маленький мир"), std::string::npos);  // no game played
     }
@@ -97,6 +98,12 @@ TEST(CommandLine, UnknownOptionOrTwoFoldersIsAUsageErrorWithStatusTwo) {
         {{"--solve", "--max-states", "99999999999999999999", "game"}, "from 1 to"},
         {{"--walkthrough", "w.txt", "game"}, "--walkthrough goes with --solve"},
         {{"--check", "--walkthrough", "w.txt", "game"}, "--walkthrough goes with --solve"},
+        {{"--check", "--verbose", "game"}, "--verbose cannot be used with --check"},
+        {{"--solve", "--verbose", "game"}, "--verbose cannot be used with --solve"},
+        {{"--map", "--resume", "game"}, "--resume cannot be used with --map"},
+        {{"--replay", "w.txt", "--resume", "game"}, "--resume cannot be used with --replay"},
+        {{"--transcript", "t.txt", "--check", "game"}, "--transcript cannot be used with --check"},
+        {{"--transcript"}, "--transcript"},
     };
     Folders folders;
     for (const Case& test : cases) {

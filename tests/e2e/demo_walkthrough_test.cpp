@@ -140,9 +140,12 @@ std::string missing(const std::vector<std::string>& rows, int from,
 // and waited for there, which tells that the previous reply is complete; after
 // Enter the reply's texts are looked for only below what the screen held
 // before, so that an earlier reply cannot answer for this one.
-void play(const std::string& walkthroughFile, const TempWorkDir& dir) {
+void play(const std::string& walkthroughFile, const TempWorkDir& dir,
+          const std::vector<std::string>& arguments = {}) {
     Walkthrough walkthrough = readWalkthrough(walkthroughFile);
-    TerminalSession session(dir.path());
+    SessionSetup setup;
+    setup.arguments = arguments;
+    TerminalSession session(dir.path(), setup);
 
     for (const std::string& text : walkthrough.firstScreen)
         ASSERT_TRUE(session.waitForText(text)) << "the first screen lacks \"" << text << "\":\n"
@@ -379,6 +382,47 @@ TEST(DemoWalkthrough, PlaysToTheFullScoreThroughJsonWithTheLineModesTexts) {
     EXPECT_EQ(creditedScore(texts), 100);
     EXPECT_EQ(foldBlanks(texts), foldBlanks(plain.output));
     EXPECT_FALSE(holdsControlBytes(json.output));
+}
+
+// ---- The same walkthrough kept in a transcript ----
+
+// What the player typed in a game, as a transcript keeps it: each command as
+// the words it was read as, each answer to a question; not the last key.
+std::vector<std::string> typedInGame(const std::vector<Step>& steps) {
+    std::vector<std::string> typed;
+    bool farewell = false;
+    for (const Step& step : steps) {
+        if (step.kind == Step::Command || (step.kind == Step::Keys && !farewell))
+            typed.push_back("> " + step.text);
+        farewell =
+            std::find(step.expected.begin(), step.expected.end(), "Пока!") != step.expected.end();
+    }
+    return typed;
+}
+
+// Played on the screen with --transcript, the walkthrough leaves a transcript
+// that reads as the line mode prints the same game, with every command and
+// answer on a line of its own after "> ", each after the reply before it.
+TEST(DemoWalkthrough, TranscriptOfTheScreenHoldsItsTextsAndCommands) {
+    TempWorkDir dir;
+    ASSERT_NO_FATAL_FAILURE(copyDemoGame(dir));
+    ASSERT_NO_FATAL_FAILURE(play(DemoWalkthrough, dir, {"--transcript", dir.path() + "/log.txt"}));
+    Walkthrough walkthrough = readWalkthrough(DemoWalkthrough);
+    std::string transcript = dir.read("log.txt");
+    EXPECT_EQ(missingInOrder(walkthrough, transcript), "") << transcript;
+    EXPECT_EQ(creditedScore(transcript), 100);
+    EXPECT_FALSE(holdsControlBytes(transcript));
+
+    std::string read;
+    std::vector<std::string> typed;
+    for (const std::string& line : linesOf(transcript))
+        if (line.rfind("> ", 0) == 0)
+            typed.push_back(line);
+        else
+            read += line + "\n";
+    EXPECT_EQ(typed, typedInGame(walkthrough.steps));
+    PipedResult plain = runPiped({{"--plain", DemoDir}, typedLines(walkthrough.steps), "", {}, ""});
+    EXPECT_EQ(read, plain.output);
 }
 
 }  // namespace

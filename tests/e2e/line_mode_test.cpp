@@ -164,4 +164,44 @@ TEST(LineMode, LinesAreWrappedAtSpacesAndAnEchoTakenBackIsNotPrinted) {
     EXPECT_NE(joined.find("В данный момент это сделать невозможно."), std::string::npos);
 }
 
+// How many rows of the screen hold the text.
+int rowsShowing(const TerminalSession& session, const std::string& text) {
+    int rows = 0;
+    for (int row = 0; row < session.rows(); ++row)
+        rows += session.rowText(row).find(text) != std::string::npos;
+    return rows;
+}
+
+// A player at a terminal edits the line: Up brings back the command sent
+// before, to send again or change, and Ctrl-U clears what is typed.
+TEST(LineMode, AtATerminalUpRecallsACommandAndCtrlUClearsTheLine) {
+    SessionSetup setup;
+    setup.arguments = {"--plain", DemoDir};
+    TerminalSession session(DemoDir, setup);
+    ASSERT_TRUE(session.waitForText("> ")) << session.screenText();
+    ASSERT_TRUE(session.enterCommand("bydtynfhm", "Ваш инвентарь")) << session.screenText();
+    session.pressUp();  // the line as it was typed, Latin keys and all
+    ASSERT_TRUE(session.waitUntil([&] { return rowsShowing(session, "> bydtynfhm") == 2; }))
+        << session.screenText();
+    session.pressEnter();
+    ASSERT_TRUE(session.waitUntil([&] { return rowsShowing(session, "Ваш инвентарь") == 2; }))
+        << session.screenText();
+
+    session.pressUp();
+    for (int i = 0; i < 5; ++i) session.pressBackspace();
+    session.type("\n");  // инве: still the inventory, shortened
+    ASSERT_TRUE(session.waitUntil([&] { return rowsShowing(session, "Ваш инвентарь") == 3; }))
+        << session.screenText();
+
+    session.type("blnb yf");  // идти на
+    ASSERT_TRUE(session.waitForText("> blnb yf")) << session.screenText();
+    session.pressCtrlU();
+    session.type("bydtynfhm");
+    session.pressEnter();
+    ASSERT_TRUE(session.waitUntil([&] { return rowsShowing(session, "Ваш инвентарь") == 4; }))
+        << session.screenText();
+    EXPECT_EQ(rowsShowing(session, "Не понимаю"), 0) << session.screenText();
+    EXPECT_EQ(rowsShowing(session, "blnb"), 0) << "the cleared line is gone from the row";
+}
+
 }  // namespace

@@ -133,6 +133,75 @@ TEST(Typing, CommandLineRowInCasualModeWithSpinner) {
     EXPECT_EQ(session.rowText(22).find("осм"), std::string::npos) << session.screenText();
 }
 
+// Up brings back the lines sent before, newest first, in place of what is
+// typed; Down goes forward again and past the newest to an empty line. A
+// recalled line is edited as a typed one: Backspace within its last word.
+TEST(Typing, UpAndDownRecallTheLinesSentBefore) {
+    World world(CasualWrapConfig);
+    TerminalSession session(world.dir.path());
+    ASSERT_TRUE(session.waitForText("осмотреться взять")) << session.screenText();
+    // Neither of the first two is answered: the world has no stone, no board
+    // and no default reply.
+    for (const std::string& keys :
+         {std::string("dpznm rfvtym"), std::string("dpznm ljcre"), Look}) {
+        session.type(keys);  // взять камень, взять доску, осмотреться
+        session.pressEnter();
+    }
+    ASSERT_TRUE(waitForRow(session, 8, Exits)) << session.screenText();
+
+    session.type("jc");  // a line of its own, replaced by the recalled one
+    session.pressUp();
+    ASSERT_TRUE(waitForRowStart(session, 22, " осмотреться")) << session.screenText();
+    EXPECT_EQ(session.rowText(22).find("осмотреться ос"), std::string::npos);
+    session.pressUp();
+    ASSERT_TRUE(waitForRowStart(session, 22, " взять доску")) << session.screenText();
+    EXPECT_EQ(session.rowText(22).find("доску "), std::string::npos) << "no trace of a longer line";
+    session.pressUp();
+    ASSERT_TRUE(waitForRowStart(session, 22, " взять камень")) << session.screenText();
+    session.pressUp();  // nothing older: the oldest stays
+    session.pressDown();
+    ASSERT_TRUE(waitForRowStart(session, 22, " взять доску")) << session.screenText();
+    session.pressDown();
+    session.pressDown();
+    ASSERT_TRUE(session.waitUntil([&] { return session.rowText(22).size() <= 2; }))
+        << "past the newest line the line is empty:\n"
+        << session.screenText();
+
+    // Recalled and edited: the last word loses its letters, the first stays.
+    session.pressUp();
+    session.pressUp();
+    ASSERT_TRUE(waitForRowStart(session, 22, " взять доску")) << session.screenText();
+    for (int i = 0; i < 6; ++i) session.pressBackspace();  // one more than the word holds
+    session.type(Look.substr(0, 3));                       // осм
+    ASSERT_TRUE(waitForRowStart(session, 22, " взять осм")) << session.screenText();
+    session.pressEnter();
+    session.pressUp();
+    ASSERT_TRUE(waitForRowStart(session, 22, " взять осм")) << "the edited line is the newest";
+}
+
+// Ctrl-U and Escape take back the whole line being typed, whatever words it
+// has, so that a mistyped command is typed afresh.
+TEST(Typing, CtrlUAndEscapeClearTheLine) {
+    for (bool escape : {false, true}) {
+        SCOPED_TRACE(escape ? "Escape" : "Ctrl-U");
+        World world(PlainConfig);
+        TerminalSession session(world.dir.path());
+        ASSERT_TRUE(session.waitForText(Exits)) << session.screenText();
+        session.type("blnb yf");  // идти на
+        ASSERT_TRUE(waitForRowStart(session, 6, " идти на")) << session.screenText();
+        if (escape)
+            session.pressEscape();
+        else
+            session.pressCtrlU();
+        ASSERT_TRUE(session.waitUntil([&] { return session.rowText(6).size() <= 2; }))
+            << session.screenText();
+        session.type(Look);
+        session.pressEnter();
+        ASSERT_TRUE(waitForRow(session, 9, Exits)) << session.screenText();
+        EXPECT_EQ(session.rowText(6), " осмотреться");
+    }
+}
+
 TEST(VerbMenu, ArrowSelectsAVerbAndALeadingSpaceTypesIt) {
     World world(CasualWrapConfig);
     TerminalSession session(world.dir.path());

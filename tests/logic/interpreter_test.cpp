@@ -333,6 +333,33 @@ TEST_F(Interpreter, GoingMovesThroughAnOpenExit) {
     EXPECT_EQ(game.currentScene, 2);
 }
 
+// With places described on arrival, a move is followed by the new place as
+// looking around describes it; a way that is closed describes nothing.
+TEST_F(Interpreter, AMoveDescribesTheNewPlaceWhenArrivalsAreDescribed) {
+    settings.describeArrivals = true;
+    game.scenes[2].exitWest = 1;
+    EXPECT_EQ(command("идти на юг"), 1);
+    EXPECT_EQ(said.lines, (Lines{{K::Message, "Туда пройти нельзя.", {}}}));
+    EXPECT_EQ(command("идти на восток"), 1);
+    EXPECT_EQ(said.lines, (Lines{{K::Move, "Вы успешно перешли на локацию Сад", {}},
+                                 {K::SceneText, "Тихий сад. ", {}},
+                                 {K::Exits, "Вы видите выходы к: западу.", {}}}));
+}
+
+// A cycle whose front end brings no command (the player is gone) carries
+// nothing out, says nothing, and tells the main loop so.
+TEST_F(Interpreter, ACycleWithoutACommandCarriesNothingOut) {
+    replyWith(DefaultReply);
+    said.commands.push_back(typed("идти на восток"));
+    EXPECT_EQ(playCommand(), Cycle::GoOn);
+    EXPECT_EQ(game.currentScene, 2);
+    said.clear();
+    gameOutput.readCommand = [](InputWords&) { return false; };
+    EXPECT_EQ(playCommand(), Cycle::PlayerGone);
+    EXPECT_TRUE(said.lines.empty());
+    EXPECT_EQ(game.currentScene, 2);
+}
+
 TEST_F(Interpreter, HelpListsTheVerbsThenTheScore) {
     addVerb("положить", 2, 3, 2, {"#", "в", "#"});
     addVerb("странный", 1, 7, 0, {"#"});

@@ -205,6 +205,32 @@ TEST(PlayersFolder, IsNotUsedForAGameFolderThePlayerCanWrite) {
     EXPECT_EQ(saveOf(5), readFile(installed.playerFolder() + "/save.dat"));
 }
 
+// autosave.dat goes where save.dat goes, by the same safe path; the one that
+// loading reads is the one that is found, and the one removed, while the
+// player's save.dat stays as it was.
+TEST(PlayersFolder, KeepsTheAutosaveBesideTheSaveAndRemovesItFromThere) {
+    InstalledGame installed;
+    ASSERT_EQ(1, installed.play([] { return saveWorld(7); }));
+    ASSERT_EQ(1, installed.play([] {
+        buildWorld(9);
+        return saveGameTo(AutosaveFileName);
+    }));
+    EXPECT_EQ(saveOf(9), readFile(installed.playerFolder() + "/autosave.dat"));
+    EXPECT_EQ(1, installed.play([] { return savedGameExists(AutosaveFileName) ? 1 : 0; }));
+    EXPECT_EQ(9, installed.play([] {
+        buildWorld(0);
+        return loadGameFrom(AutosaveFileName) == 1 ? game.score : 0;
+    }));
+    EXPECT_EQ(7, installed.play(loadedScore));
+
+    EXPECT_EQ(1, installed.play([] { return removeSavedGame(AutosaveFileName) ? 1 : 0; }));
+    EXPECT_EQ(std::vector<std::string>{"save.dat"}, folderEntries(installed.playerFolder()));
+    EXPECT_EQ(0, installed.play([] { return savedGameExists(AutosaveFileName) ? 1 : 0; }));
+    EXPECT_EQ(1, installed.play([] { return removeSavedGame(AutosaveFileName) ? 1 : 0; }))
+        << "none left is what removing asks for";
+    EXPECT_EQ(7, installed.play(loadedScore));
+}
+
 bool isLinkTo(const std::string& path, const std::string& target) {
     std::error_code error;
     return fs::is_symlink(fs::symlink_status(path)) && fs::read_symlink(path, error) == target;

@@ -38,6 +38,14 @@ void setVerb(int index, const std::string& utf8Name, int slotCount) {
     verb.slotCount = slotCount;
 }
 
+struct LineCase {
+    const char* name;
+    std::vector<int> keys;
+    std::vector<std::string> words;  // UTF-8, words 0 on; the rest must be empty
+    int closedWords;
+    std::string shown;  // the typed row, trailing blanks removed
+};
+
 class InputLine : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -45,6 +53,7 @@ protected:
         settings = Settings{};
         selectedVerb = 0;
         clearInputWords(input);
+        forgetCommandHistory();
         window = screen.window(25, 80);
     }
 
@@ -70,6 +79,19 @@ protected:
     std::string word(int i) const { return toUtf8(input.words[i]); }
     std::string line(int row = LineRow) const { return CursesScreen::rowText(window, row); }
 
+    // Clears the line and the window, types the case's keys, and checks the
+    // words read and the row shown.
+    void typeCase(const LineCase& c) {
+        clearInputWords(input);
+        eraseWindow(window);
+        type(c.keys);
+        EXPECT_EQ(input.closedWords, c.closedWords);
+        for (int i = 0; i < MaxWords; ++i)
+            EXPECT_EQ(word(i), i < static_cast<int>(c.words.size()) ? c.words[i] : "")
+                << "word " << i;
+        EXPECT_EQ(line(), c.shown);
+    }
+
     // Casual mode with its one-row command line and two-row menu, both
     // without scrolling as in the game.
     WindowName casualWindows() {
@@ -82,14 +104,6 @@ protected:
     WindowName window = OutputWindow;
     InputWords input{};
     std::string refreshed[80];
-};
-
-struct LineCase {
-    const char* name;
-    std::vector<int> keys;
-    std::vector<std::string> words;  // UTF-8, words 0 on; the rest must be empty
-    int closedWords;
-    std::string shown;  // the typed row, trailing blanks removed
 };
 
 TEST_F(InputLine, KeysBecomeCyrillicWords) {
@@ -113,7 +127,8 @@ TEST_F(InputLine, KeysBecomeCyrillicWords) {
         {"digits pass, colon gives nothing", keysOf("d1:9\n"), {"в19"}, 0, " в19"},
         {"punctuation keys are letters", keysOf("[]';,.\n"), {"хъэжбю"}, 0, " хъэжбю"},
         {"unmapped keys are ignored",
-         std::vector<int>{'d', KEY_RESIZE, KEY_F(1), KEY_UP, 0x1B, '{', '~', 0xA0, 'p', '\n'},
+         std::vector<int>{'d', KEY_RESIZE, KEY_F(1), KEY_HOME, KEY_NPAGE, '{', '~', 0xA0, 'p',
+                          '\n'},
          {"вз"},
          0,
          " вз"},
@@ -132,14 +147,7 @@ TEST_F(InputLine, KeysBecomeCyrillicWords) {
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
-        clearInputWords(input);
-        eraseWindow(window);
-        type(c.keys);
-        EXPECT_EQ(input.closedWords, c.closedWords);
-        for (int i = 0; i < MaxWords; ++i)
-            EXPECT_EQ(word(i), i < static_cast<int>(c.words.size()) ? c.words[i] : "")
-                << "word " << i;
-        EXPECT_EQ(line(), c.shown);
+        typeCase(c);
         EXPECT_EQ(selectedVerb, 0) << "outside casual mode nothing moves the selection";
     }
 }
@@ -260,6 +268,103 @@ TEST_F(InputLine, ArrowsMoveTheSelectionWithinNineteenVerbs) {
         EXPECT_EQ(selectedVerb, c.selected);
     }
     EXPECT_EQ(word(0), "вз") << "arrows add nothing to the line";
+}
+
+// Sends each line of keys, so that Up can recall it.
+void sendLines(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) {
+        CursesScreen::feedKeys(keysOf(line));
+        InputWords sent{};
+        ASSERT_EQ(readInputLine(sent, LineRow, OutputWindow), 1);
+    }
+}
+
+// Up and Down walk the lines sent before, the newest first; what they bring
+// replaces the line typed, cells and words, and is edited as a typed line.
+TEST_F(InputLine, UpAndDownBringBackTheLinesSentBefore) {
+    const LineCase cases[] = {
+        {"Up: the newest", {KEY_UP, '\n'}, {"у", "к", "е"}, 2, " у к е"},
+        {"Up twice: the one before", {KEY_UP, KEY_UP, '\n'}, {"и", "с"}, 1, " и с"},
+        {"Up past the oldest stays there", repeatKey(KEY_UP, 5) + keysOf("\n"), {"ф"}, 0, " ф"},
+        {"Down comes back", {KEY_UP, KEY_UP, KEY_UP, KEY_DOWN, '\n'}, {"и", "с"}, 1, " и с"},
+        {"Down past the newest: an empty line", {KEY_UP, KEY_DOWN, '\n'}, {""}, 0, ""},
+        {"Down with nothing recalled does nothing", {'d', KEY_DOWN, '\n'}, {"в"}, 0, " в"},
+        {"what was typed is replaced",
+         keysOf("dpznm yj;") + std::vector<int>{KEY_UP, '\n'},
+         {"у", "к", "е"},
+         2,
+         " у к е"},
+        {"a longer line leaves no trace",
+         keysOf("dpznm yj; dpznm") + std::vector<int>{KEY_UP, '\n'},
+         {"у", "к", "е"},
+         2,
+         " у к е"},
+        {"Backspace edits the last word only",
+         std::vector<int>{KEY_UP, KEY_UP, KeyBackspace, KeyBackspace, 'd', '\n'},
+         {"и", "в"},
+         1,
+         " и в"},
+        {"a letter goes on the last word",
+         std::vector<int>{KEY_UP, 'd', ' ', 'p', '\n'},
+         {"у", "к", "ев", "з"},
+         3,
+         " у к ев з"},
+    };
+    for (const LineCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        forgetCommandHistory();
+        sendLines({"a\n", "b c\n", "e r t\n"});  // ф, и с, у к е
+        typeCase(c);
+    }
+}
+
+// The last 50 lines are kept, the oldest forgotten first; an empty line, or
+// the line just sent sent again, is not kept a second time.
+TEST_F(InputLine, HistoryKeepsTheLastFiftyLinesWithoutEmptyOrRepeatedOnes) {
+    std::vector<std::string> lines;
+    for (int n = 1; n <= HistorySize + 5; ++n) lines.push_back(std::to_string(n) + "\n");
+    sendLines(lines);
+    type(repeatKey(KEY_UP, HistorySize + 10) + keysOf("\n"));
+    EXPECT_EQ(word(0), "6") << "lines 1 to 5 are forgotten";
+
+    forgetCommandHistory();
+    // ф, в, в again, an empty line, and a space that types verb 0, which has
+    // no name here: an empty line too.
+    sendLines({"a\n", "d\n", "d\n", "\n", " "});
+    clearInputWords(input);
+    type({KEY_UP, '\n'});
+    EXPECT_EQ(word(0), "в") << "empty lines are not kept";
+    clearInputWords(input);
+    type({KEY_UP, KEY_UP, '\n'});
+    EXPECT_EQ(word(0), "ф") << "в is kept once";
+}
+
+// A line that ended by itself at its tenth word comes back with that word
+// open: Up never sends a line, Enter does.
+TEST_F(InputLine, ATenWordLineComesBackWithItsLastWordOpen) {
+    sendLines({"a b c d e f g h i j "});
+    type({KEY_UP, '\n'});
+    EXPECT_EQ(input.closedWords, MaxWords - 1);
+    EXPECT_EQ(word(0), "ф");
+    EXPECT_EQ(word(MaxWords - 1), "о");
+}
+
+// Ctrl-U and Escape clear the line, cells and words: what follows starts a
+// line of its own, so a leading space types the selected verb again.
+TEST_F(InputLine, CtrlUAndEscapeClearTheLine) {
+    setVerb(0, "взять", 1);
+    game.verbCount = 2;
+    for (int clear : {KeyKillLine, KeyEscape}) {
+        SCOPED_TRACE(clear);
+        clearInputWords(input);
+        eraseWindow(window);
+        type(keysOf("blnb yf ctd") + std::vector<int>{clear} + keysOf(" yj;\n"));
+        EXPECT_EQ(input.closedWords, 1);
+        EXPECT_EQ(word(0), "взять");
+        EXPECT_EQ(word(1), "нож");
+        EXPECT_EQ(word(2), "");
+        EXPECT_EQ(line(), " взять нож");
+    }
 }
 
 }  // namespace

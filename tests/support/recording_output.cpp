@@ -39,14 +39,15 @@ bool recordQuestion(const char* question) {
     return answer == 'y';
 }
 
-void recordCommand(InputWords& input) {
+bool recordCommand(InputWords& input) {
     if (recording->commands.empty()) {
         ADD_FAILURE() << "no command queued";
         input = InputWords{};
-        return;
+        return true;
     }
     input = recording->commands.front();
     recording->commands.erase(recording->commands.begin());
+    return true;
 }
 
 void recordHeading(const char* title, const char* subtitle) {

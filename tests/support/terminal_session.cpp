@@ -227,6 +227,22 @@ void TerminalSession::pressRight() {
     sendKey(VTERM_KEY_RIGHT);
 }
 
+void TerminalSession::pressUp() {
+    sendKey(VTERM_KEY_UP);
+}
+
+void TerminalSession::pressDown() {
+    sendKey(VTERM_KEY_DOWN);
+}
+
+void TerminalSession::pressEscape() {
+    type("\x1b");
+}
+
+void TerminalSession::pressCtrlU() {
+    type("\x15");
+}
+
 bool TerminalSession::waitUntil(const std::function<bool()>& condition, Milliseconds timeout) {
     auto deadline = Clock::now() + timeout;
     for (;;) {
@@ -320,7 +336,18 @@ void TerminalSession::resize(int rows, int columns) {
 }
 
 void TerminalSession::interrupt() {
-    if (child_ > 0) kill(child_, SIGINT);
+    sendSignal(SIGINT);
+}
+
+void TerminalSession::sendSignal(int signal) {
+    if (child_ > 0) kill(child_, signal);
+}
+
+void TerminalSession::hangUp() {
+    pump(Milliseconds{0});
+    if (master_ >= 0) close(master_);
+    master_ = -1;
+    closed_ = true;
 }
 
 // Collects the program's exit status once it has ended; true when it has.
@@ -356,8 +383,11 @@ bool TerminalSession::terminalRestored() const {
     size_t entered = output_.rfind(EnterAlternateScreen);
     size_t left = output_.rfind(LeaveAlternateScreen);
     bool screenBack = entered != std::string::npos && left != std::string::npos && left > entered;
+    return screenBack && cursorVisible_ && lineDisciplineRestored();
+}
+
+bool TerminalSession::lineDisciplineRestored() const {
     termios mode{};
-    bool lineMode = tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON) != 0 &&
-                    (mode.c_lflag & ECHO) != 0;
-    return screenBack && cursorVisible_ && lineMode;
+    return tcgetattr(master_, &mode) == 0 && (mode.c_lflag & ICANON) != 0 &&
+           (mode.c_lflag & ECHO) != 0;
 }

@@ -72,6 +72,10 @@ public:
     void pressBackspace();  // 127, as today's terminals send it
     void pressLeft();
     void pressRight();
+    void pressUp();
+    void pressDown();
+    void pressEscape();
+    void pressCtrlU();
 
     // Polls the screen until some row contains the UTF-8 text; false when the
     // time-out ends first or the program has ended without showing it.
@@ -110,6 +114,12 @@ public:
 
     // Sends SIGINT to the program.
     void interrupt();
+    // Sends the signal to the program.
+    void sendSignal(int signal);
+    // Closes the terminal, as closing its window does: the program is sent
+    // SIGHUP and its reads and writes fail from then on. The screen keeps the
+    // last picture; nothing more is typed.
+    void hangUp();
     // Waits for the program to end and returns its exit status (128 + the
     // signal number when a signal ended it); -1 when it still runs.
     int waitForExit(Milliseconds timeout = DefaultTimeout);
@@ -119,6 +129,9 @@ public:
     // alternate screen it had entered, the cursor is visible again and the
     // line discipline is back in line mode with echo.
     bool terminalRestored() const;
+    // True when the line discipline is in line mode with echo, as a program
+    // that reads lines leaves it.
+    bool lineDisciplineRestored() const;
 
     // Every byte the program has written so far.
     const std::string& output() const { return output_; }

@@ -1,8 +1,8 @@
 """The studio in headless Chromium: the demo edited, checked, mapped, played,
 replayed, kept, exported, imported and released; a hostile game stays text.
 
-Run with /usr/bin/python3; it builds and serves the page with
-scripts/web.sh --serve on a free port, as web_test.py does.
+Run with /usr/bin/python3 (web_test.py runs it with the page's other tests);
+the page is built and served once with scripts/web.sh --serve.
 """
 import glob
 import os
@@ -35,16 +35,6 @@ HOSTILE = "<img src=x onerror=mwkRan=1>"
 HOSTILE_COMMENT = "</script><img src=x onerror=mwkRan=2> <!-- \"'"
 
 
-def setUpModule():
-    global SERVER, ADDRESS
-    SERVER, ADDRESS = web_test.start_server()
-
-
-def tearDownModule():
-    SERVER.terminate()
-    SERVER.wait()
-
-
 def hostile_game(folder):
     """The starter with markup in its comment, as its title and as its
     scene's name."""
@@ -74,7 +64,7 @@ class StudioTest(unittest.TestCase):
         self.assertTrue(self.browser.wait_until(predicate, seconds), message)
 
     def open_studio(self, query="?game=demo"):
-        self.browser.open(ADDRESS + "studio.html" + query)
+        self.browser.open(browser.site_address() + "studio.html" + query)
         self.wait(lambda: self.script("return !!(window.mwkStudio && mwkStudio.checksDone > 0)"),
                   "the studio never checked its project", 30)
 
@@ -133,16 +123,25 @@ class StudioTest(unittest.TestCase):
             driver.switch_to.default_content()
 
     def game_screen(self):
-        return self.in_game(lambda: self.browser.screen_text() if self.script(
-            "return !!document.getElementById('screen')") else "")
+        """The text of the game's view: the reader's log or the classic screen."""
+        return self.in_game(lambda: self.script("""
+            const reader = document.getElementById('reader');
+            const shown = reader && !reader.hidden ? document.getElementById('log')
+                                                   : document.getElementById('screen');
+            return shown ? shown.textContent : '';"""))
 
     def wait_for_game(self, text, seconds=10):
         self.wait(lambda: text in self.game_screen(), "the game never showed «%s»:\n%s" % (
             text, self.game_screen()), seconds)
 
     def type_in_game(self, command):
+        """Types a command into the game's view and sends it."""
         def typing():
-            self.browser.driver.find_element("tag name", "body").click()
+            field = self.script("""
+                const reader = document.getElementById('reader');
+                return reader && !reader.hidden ? document.getElementById('command')
+                                                : document.body;""")
+            field.click()
             self.browser.type(web_test.keys_for(command) + Keys.ENTER)
         self.in_game(typing)
 

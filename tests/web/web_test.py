@@ -6,12 +6,9 @@ scripts/web.sh --serve on a free port.
 """
 import os
 import pathlib
-import subprocess
 import sys
 import tempfile
-import time
 import unittest
-import urllib.request
 
 from selenium.webdriver.common.keys import Keys
 
@@ -22,7 +19,6 @@ ROOT = pathlib.Path(__file__).resolve().parents[2]
 SITE = ROOT / "build-web"
 INPUT_ROW = 22    # the command line in casual mode
 OUTPUT_ROWS = 22  # the output window: rows 0 to 21
-BUILD_SECONDS = 900
 IDLE_SECONDS = 3
 
 # The Latin keys that give each Cyrillic letter on the Russian layout.
@@ -69,24 +65,6 @@ def missing(rows, start, expected):
     return [text for text in expected if not any(text in row for row in rows[start:OUTPUT_ROWS])]
 
 
-def start_server():
-    port = browser.free_port()
-    log_path = os.path.join(tempfile.gettempdir(), "mwk-web-serve-%d.log" % port)
-    with open(log_path, "w") as log:
-        server = subprocess.Popen([str(ROOT / "scripts" / "web.sh"), "--serve", str(port)],
-                                  stdout=log, stderr=subprocess.STDOUT)
-    address = "http://127.0.0.1:%d/" % port
-    deadline = time.monotonic() + BUILD_SECONDS
-    while time.monotonic() < deadline and server.poll() is None:
-        try:
-            urllib.request.urlopen(address, timeout=2).close()
-            return server, address
-        except OSError:
-            time.sleep(0.2)
-    server.terminate()
-    raise RuntimeError("scripts/web.sh --serve did not serve the page; see " + log_path)
-
-
 def demo_colours():
     """The demo's three pairs as mwk.cfg gives them: six numbers each."""
     words = (ROOT / "games" / "demo" / "mwk.cfg").read_text(encoding="utf-8").split()
@@ -102,16 +80,6 @@ def parse_rgb(text):
     return tuple(int(part) for part in text[text.index("(") + 1:text.index(")")].split(","))
 
 
-def setUpModule():
-    global SERVER, ADDRESS
-    SERVER, ADDRESS = start_server()
-
-
-def tearDownModule():
-    SERVER.terminate()
-    SERVER.wait()
-
-
 class PageTest(unittest.TestCase):
     def setUp(self):
         self.browser = browser.Browser()
@@ -120,7 +88,7 @@ class PageTest(unittest.TestCase):
         self.browser.quit()
 
     def open(self, query=""):
-        self.browser.open(ADDRESS + query)
+        self.browser.open(browser.site_address() + query)
 
     def screen(self):
         return "\n".join("%2d|%s" % (n, row) for n, row in enumerate(self.browser.rows()))
@@ -292,7 +260,11 @@ class Screen(PageTest):
         self.assertNotIn("идти", "\n".join(rows[INPUT_ROW:]), "a verb menu in plain mode")
 
 if __name__ == "__main__":
-    result = unittest.main(exit=False, verbosity=2).result
+    import page_test  # noqa: E402  the reader view, accessibility, phones, problems
+    import studio_test  # noqa: E402  the studio and released games
+    tests = unittest.TestSuite([unittest.defaultTestLoader.loadTestsFromModule(module)
+                                for module in (sys.modules[__name__], page_test, studio_test)])
+    result = unittest.TextTestRunner(verbosity=2).run(tests)
     failed = len(result.failures) + len(result.errors)
     print("web: %d passed, %d failed" % (result.testsRun - failed, failed))
     sys.exit(1 if failed else 0)
