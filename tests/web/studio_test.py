@@ -46,6 +46,15 @@ def hostile_game(folder):
     return folder
 
 
+def axe_violations(chromium):
+    """What axe finds on the page (its frames left out), one line a rule."""
+    chromium.script(AXE.read_text(encoding="utf-8"))
+    return chromium.driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        axe.run(document, {iframes: false}).then((r) => done(r.violations.map((v) =>
+            v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));""")
+
+
 class StudioTest(unittest.TestCase):
     def setUp(self):
         self.downloads = tempfile.mkdtemp(prefix="mwk-downloads-")
@@ -309,12 +318,7 @@ class StudioTest(unittest.TestCase):
             self.wait(lambda: self.script("return mwkStudio.mapScenes") == 10, "no map")
             if pane:
                 self.browser.driver.find_element("id", pane).click()
-            self.script(AXE.read_text(encoding="utf-8"))
-            result = self.browser.driver.execute_async_script("""
-                const done = arguments[arguments.length - 1];
-                axe.run(document, {iframes: false}).then((r) => done(r.violations.map((v) =>
-                    v.id + ': ' + v.nodes.map((n) => n.target.join(' ')).join(', '))));""")
-            self.assertEqual(result, [], "%d pixels wide, %s" % (width, pane))
+            self.assertEqual(axe_violations(self.browser), [], "%d pixels wide, %s" % (width, pane))
 
 
 class ReleasedGame(web_test.PageTest):
@@ -351,6 +355,8 @@ class ReleasedGame(web_test.PageTest):
         self.assertLessEqual(self.released.stat().st_size, 300 * 1024)
         self.open()
         self.assertEqual(self.browser.driver.title, "Огонь на Чаячьем")
+        self.wait_for("Огонь на Чаячьем")
+        self.assertEqual(axe_violations(self.browser), [])
         self.play("games/demo/walkthrough.txt")
         # Its saves are kept under the game's own identifier.
         databases = self.browser.driver.execute_async_script(

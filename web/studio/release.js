@@ -67,11 +67,29 @@ export function releasePage(site, game) {
     .replace(/<title>[^<]*<\/title>/, () => '<title>' + escapeHtml(game.title) + '</title>')
     .replace(ScriptElement, (element, name) => {
       if (typeof site.scripts[name] !== 'string') throw new Error(name + ' is missing');
-      const inlined = (first ? data : '') + inlineScript(site.scripts[name], name);
+      const script = name === EngineScript ? packedScript(site.scripts[name]) :
+        inlineScript(site.scripts[name], name);
+      const inlined = (first ? data : '') + script;
       first = false;
       return inlined;
     });
   return html;
+}
+
+// The engine's script, the page's last and largest: compressed, unpacked by
+// page.js and run from a blob once the page's own scripts have run.
+const EngineScript = 'mwk.js';
+const EngineElement = 'mwk-engine';
+
+function packedScript(source) {
+  const bytes = new TextEncoder().encode(source);
+  return '<script type="application/json" id="' + EngineElement + '">' +
+    embeddableJson(packed(bytes)) + '</script>\n' +
+    inlineScript('mwkPage.unpack(JSON.parse(document.getElementById("' + EngineElement +
+      '").textContent)).then(function (bytes) {' +
+      'var script = document.createElement("script");' +
+      'script.src = URL.createObjectURL(new Blob([bytes], {type: "text/javascript"}));' +
+      'document.body.append(script);});', 'the engine\'s loader');
 }
 
 // A file name for the released game made of its title.

@@ -69,7 +69,8 @@ test('no text of the game can end the released page\'s script', () => {
                             engineWasm: new Uint8Array(100)},
                            {id: '0123456789abcdef', title: hostile,
                             files: {'scenes.dat': new TextEncoder().encode(hostile)}});
-  assert.equal((html.match(/<\/script>/g) || []).length, 4);
+  // The game, the engine's WebAssembly, page.js, the engine's script and its loader.
+  assert.equal((html.match(/<\/script>/g) || []).length, 5);
   assert.ok(html.includes('<title>&lt;/script&gt;&lt;img'));
   assert.ok(html.includes('var a = "$&";'));
   assert.throws(() => releasePage({indexHtml, scripts: {'page.js': '"</script>"', 'mwk.js': ''},
