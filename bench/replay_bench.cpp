@@ -77,19 +77,12 @@ BENCHMARK(BM_ReplayMaxWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckDemo)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CheckMaxWorld)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void writeFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // The maximal world and its walkthrough in a fresh temporary folder.
 bool makeMaxWorld() {
-    maxWorldDir = (std::filesystem::temp_directory_path() / "mwk-bench-XXXXXX").string();
-    if (mkdtemp(maxWorldDir.data()) == nullptr) return false;
-    WorldFiles world = maximalWorld();
-    writeFile(maxWorldDir + "/verbs.dat", world.verbs);
-    writeFile(maxWorldDir + "/scenes.dat", world.scenes);
+    maxWorldDir = writeWorldFolder(maximalWorld());
+    if (maxWorldDir.empty()) return false;
     std::string walkthrough = maxWorldDir + "/walkthrough.txt";
-    writeFile(walkthrough, MaxWorldWalkthrough);
+    std::ofstream(walkthrough, std::ios::binary) << MaxWorldWalkthrough;
     return readWalkthrough(walkthrough.c_str(), maxWorldWalkthrough);
 }
 

@@ -56,17 +56,9 @@ void BM_SolveBalls(benchmark::State& state) {
 BENCHMARK(BM_SolveDemo)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 BENCHMARK(BM_SolveBalls)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
-void writeFile(const std::string& path, const std::string& text) {
-    std::ofstream(path, std::ios::binary) << text;
-}
-
 bool makeBalls() {
-    ballsDir = (std::filesystem::temp_directory_path() / "mwk-bench-XXXXXX").string();
-    if (mkdtemp(ballsDir.data()) == nullptr) return false;
-    WorldFiles balls = looseBalls(Balls);
-    writeFile(ballsDir + "/verbs.dat", balls.verbs);
-    writeFile(ballsDir + "/scenes.dat", balls.scenes);
-    return true;
+    ballsDir = writeWorldFolder(looseBalls(Balls));
+    return !ballsDir.empty();
 }
 
 }  // namespace

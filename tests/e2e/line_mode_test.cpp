@@ -178,8 +178,18 @@ TEST(LineMode, AtATerminalUpRecallsACommandAndCtrlUClearsTheLine) {
     SessionSetup setup;
     setup.arguments = {"--plain", DemoDir};
     TerminalSession session(DemoDir, setup);
-    ASSERT_TRUE(session.waitForText("> ")) << session.screenText();
+    // Keys typed before the editor takes the terminal are the terminal's own
+    // line editing, so each key waits for the prompt, as a player's eyes do.
+    auto awaitPrompt = [&] {
+        return session.waitUntil([&] {
+            for (int row = 0; row < 25; ++row)
+                if (session.rowText(row) == ">") return true;
+            return false;
+        });
+    };
+    ASSERT_TRUE(awaitPrompt()) << session.screenText();
     ASSERT_TRUE(session.enterCommand("bydtynfhm", "Ваш инвентарь")) << session.screenText();
+    ASSERT_TRUE(awaitPrompt()) << session.screenText();
     session.pressUp();  // the line as it was typed, Latin keys and all
     ASSERT_TRUE(session.waitUntil([&] { return rowsShowing(session, "> bydtynfhm") == 2; }))
         << session.screenText();
@@ -187,12 +197,16 @@ TEST(LineMode, AtATerminalUpRecallsACommandAndCtrlUClearsTheLine) {
     ASSERT_TRUE(session.waitUntil([&] { return rowsShowing(session, "Ваш инвентарь") == 2; }))
         << session.screenText();
 
+    ASSERT_TRUE(awaitPrompt()) << session.screenText();
     session.pressUp();
+    ASSERT_TRUE(session.waitUntil([&] { return rowsShowing(session, "> bydtynfhm") == 3; }))
+        << session.screenText();
     for (int i = 0; i < 5; ++i) session.pressBackspace();
     session.type("\n");  // инве: still the inventory, shortened
     ASSERT_TRUE(session.waitUntil([&] { return rowsShowing(session, "Ваш инвентарь") == 3; }))
         << session.screenText();
 
+    ASSERT_TRUE(awaitPrompt()) << session.screenText();
     session.type("blnb yf");  // идти на
     ASSERT_TRUE(session.waitForText("> blnb yf")) << session.screenText();
     session.pressCtrlU();

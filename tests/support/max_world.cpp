@@ -1,6 +1,10 @@
 #include "support/max_world.h"
 
+#include <stdlib.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 
 #include "world/cp866.h"
 #include "world/world.h"
@@ -262,4 +266,12 @@ WorldFiles looseBalls(int count) {
         scenes += "1 1 " + std::to_string(k) + " 1 - 0 0 0 - 0 0 0 - 0 0 0 1 " + std::to_string(k) +
                   "\nВзят. /\n";
     return {"Глаголы\n& идти 2 1 3 3 - на #\n& взять 1 1 3 3 - #\n", scenes + closing};
+}
+
+std::string writeWorldFolder(const WorldFiles& world) {
+    std::string folder = (std::filesystem::temp_directory_path() / "mwk-world-XXXXXX").string();
+    if (mkdtemp(folder.data()) == nullptr) return "";
+    std::ofstream(folder + "/verbs.dat", std::ios::binary) << world.verbs;
+    std::ofstream(folder + "/scenes.dat", std::ios::binary) << world.scenes;
+    return folder;
 }

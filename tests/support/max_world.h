@@ -20,3 +20,7 @@ WorldFiles cleanMaximalWorld();
 // A room of `count` balls, each taken by an action of its own for a point,
 // in any order: 2 to the power `count` states for the solver. UTF-8 texts.
 WorldFiles looseBalls(int count);
+
+// Writes the world's verbs.dat and scenes.dat into a new temporary folder and
+// returns its path; "" when the folder cannot be made. The caller removes it.
+std::string writeWorldFolder(const WorldFiles& world);

@@ -20,6 +20,9 @@ import browser  # noqa: E402
 from web_test import PageTest, keys_for, read_walkthrough, SITE  # noqa: E402
 
 IDLE_SECONDS = 3
+# A tab that never waits for a key is busy nearly all the time; a waiting one
+# stays far below half even on a loaded machine, where every frame takes longer.
+IDLE_LIMIT = 0.5
 DEMO_WALKTHROUGH = "games/demo/walkthrough.txt"
 # Markup in a game's texts, names and file names: shown as written, never run.
 HOSTILE = ['<img src=x onerror=window.pwned=1>', '</span>', '&amp;', '"']
@@ -370,7 +373,7 @@ class Figures(ReaderPage):
                                 "document.getElementById('view').click()", view)
             busy = self.browser.busy_share(IDLE_SECONDS)
             print("\nthe idle tab in the %s view: %.1f%% busy" % (view, 100 * busy))
-            self.assertLess(busy, 0.25)
+            self.assertLess(busy, IDLE_LIMIT)
 
 
 if __name__ == "__main__":

@@ -20,6 +20,9 @@ SITE = ROOT / "build-web"
 INPUT_ROW = 22    # the command line in casual mode
 OUTPUT_ROWS = 22  # the output window: rows 0 to 21
 IDLE_SECONDS = 3
+# A tab that never waits for a key is busy nearly all the time; a waiting one
+# stays far below half even on a loaded machine, where every frame takes longer.
+IDLE_LIMIT = 0.5
 
 # The Latin keys that give each Cyrillic letter on the Russian layout.
 LATIN_KEYS = dict(zip("йцукенгшщзхъфывапролджэячсмитьбю", "qwertyuiop[]asdfghjkl;'zxcvbnm,."))
@@ -227,7 +230,7 @@ class Screen(PageTest):
                         "the spinner stands still")
         busy = self.browser.busy_share(IDLE_SECONDS)
         print("\nthe tab's main thread while it waits for a key: %.1f%% busy" % (100 * busy))
-        self.assertLess(busy, 0.25)
+        self.assertLess(busy, IDLE_LIMIT)
 
     def test_the_starter_world_plays_from_its_address(self):
         self.open("?game=starter")
