@@ -7,6 +7,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -193,8 +194,17 @@ int endWithoutScenes() {
     return NormalExit;
 }
 
+// Ends where the terminal's type is unknown to curses and says what to do.
+int endWithoutScreen() {
+    const char* type = std::getenv("TERM");
+    std::fprintf(stderr, "mwk: the terminal type '%s' is unknown, so the screen cannot be drawn; "
+                 "set TERM to your terminal's type, or play with --plain\n",
+                 type == nullptr ? "" : type);
+    return NoWindow;
+}
+
 int playOnScreen() {
-    if (!startTerminal()) return NoWindow;
+    if (!startTerminal()) return endWithoutScreen();
     installInterruptHandler();
     installStopHandlers();
     readSettings(chosen.russianLayout);

@@ -186,7 +186,9 @@ void followResize() {
 
 bool startTerminal() {
     unicodeTerminal = chooseCharset() != ByteCharset;
-    if (initscr() == nullptr) return false;
+    // Unlike initscr, newterm gives back a terminal type it does not know
+    // instead of leaving the program, so the player hears what to do.
+    if (newterm(nullptr, stdout, stdin) == nullptr) return false;
     started = true;
     start_color();
     use_default_colors();

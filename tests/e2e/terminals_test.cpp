@@ -163,6 +163,19 @@ TEST(Stopping, TooSmallATerminalIsNamedWithTheSizeNeeded) {
     }
 }
 
+// A terminal type curses does not know ends the program with status 1 and a
+// line saying what to do, where curses alone would leave with its own words.
+TEST(Stopping, AnUnknownTerminalTypeIsNamedWithWhatToDo) {
+    World world;
+    SessionSetup setup;
+    setup.term = "no-such-terminal";
+    TerminalSession session(world.dir.path(), setup);
+    EXPECT_EQ(session.waitForExit(), 1);
+    EXPECT_TRUE(session.findText("mwk: the terminal type 'no-such-terminal' is unknown"))
+        << session.screenText();
+    EXPECT_TRUE(session.findText("play with --plain")) << session.screenText();
+}
+
 TEST(Resize, ShrinkingBelowTheAreaAndBackRestoresEveryBand) {
     World world;
     TerminalSession session(world.dir.path());
