@@ -197,7 +197,8 @@ int endWithoutScenes() {
 // Ends where the terminal's type is unknown to curses and says what to do.
 int endWithoutScreen() {
     const char* type = std::getenv("TERM");
-    std::fprintf(stderr, "mwk: the terminal type '%s' is unknown, so the screen cannot be drawn; "
+    std::fprintf(stderr,
+                 "mwk: the terminal type '%s' is unknown, so the screen cannot be drawn; "
                  "set TERM to your terminal's type, or play with --plain\n",
                  type == nullptr ? "" : type);
     return NoWindow;
