@@ -151,14 +151,19 @@ void writeTypedLine(LineWriter& writer, const char* typed) {
 }
 
 // The words that hold something, one space between each two.
-void writeCommand(LineWriter& writer, const InputWords& input) {
-    char typed[TypedLineSize] = {};
+void joinCommandWords(const InputWords& input, char* typed, int size) {
+    typed[0] = '\0';
     int last = input.closedWords < MaxWords ? input.closedWords : MaxWords - 1;
     for (int w = 0; w <= last; ++w) {
         if (input.words[w][0] == '\0') continue;
-        if (typed[0] != '\0') std::strncat(typed, " ", TypedLineSize - std::strlen(typed) - 1);
-        std::strncat(typed, input.words[w], TypedLineSize - std::strlen(typed) - 1);
+        if (typed[0] != '\0') std::strncat(typed, " ", size - std::strlen(typed) - 1);
+        std::strncat(typed, input.words[w], size - std::strlen(typed) - 1);
     }
+}
+
+void writeCommand(LineWriter& writer, const InputWords& input) {
+    char typed[TypedLineSize];
+    joinCommandWords(input, typed, TypedLineSize);
     writeTypedLine(writer, typed);
 }
 

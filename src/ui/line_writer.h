@@ -40,6 +40,10 @@ void writeHeading(LineWriter& writer, const char* title, const char* subtitle);
 // Writes what the player typed, a CP866 text, after "> " on a line of its own.
 void writeTypedLine(LineWriter& writer, const char* typed);
 
+// The command's words as the player typed them, joined by single spaces:
+// CP866, NUL-ended, cut to fit `size` bytes.
+void joinCommandWords(const InputWords& input, char* typed, int size);
+
 // Writes a command's words as the player typed them, after "> ".
 void writeCommand(LineWriter& writer, const InputWords& input);
 

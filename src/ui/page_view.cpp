@@ -2,6 +2,7 @@
 
 #include "interp/game_output.h"
 #include "ui/line_mode.h"
+#include "ui/line_writer.h"
 #include "world/glyphs.h"
 #include "world/world.h"
 
@@ -132,16 +133,13 @@ void heardAnswer(bool yes) {
     mwk_page_waits("reply", game.score);
 }
 
-// The words of the command joined by single spaces.
+// The words of the command as the transcript writes them.
 void heardCommand(const InputWords& input) {
+    char typed[MaxLineSize];
+    joinCommandWords(input, typed, MaxLineSize);
     int length = 0;
-    int last = input.closedWords < MaxWords ? input.closedWords : MaxWords - 1;
-    for (int word = 0; word <= last; ++word) {
-        if (input.words[word][0] == '\0') continue;
-        if (length > 0) page.text[length++] = U' ';
-        for (const char* byte = input.words[word]; *byte != '\0'; ++byte)
-            page.text[length++] = cp866Glyphs[static_cast<unsigned char>(*byte)];
-    }
+    for (const char* byte = typed; *byte != '\0'; ++byte)
+        page.text[length++] = cp866Glyphs[static_cast<unsigned char>(*byte)];
     mwk_page_command(page.text, length);
     mwk_page_waits("reply", game.score);
 }
