@@ -32,7 +32,7 @@ void heardCommand(const InputWords&) {
 }
 
 const GameListener kindsListener = {
-    nullptr, heardLine, heardEchoTakenBack, nullptr, heardAnswer, heardCommand, nullptr};
+    nullptr, heardLine, heardEchoTakenBack, nullptr, heardAnswer, heardCommand, nullptr, nullptr};
 
 }  // namespace
 

@@ -87,6 +87,8 @@ bool askYesNo(const char* question) {
 }
 
 bool readCommand(InputWords& input) {
+    if (listener != nullptr && listener->heardCommandAwaited != nullptr)
+        listener->heardCommandAwaited();
     if (!gameOutput.readCommand(input)) return false;
     if (listener != nullptr && listener->heardCommand != nullptr) listener->heardCommand(input);
     return true;

@@ -131,6 +131,8 @@ struct GameListener {
     void (*heardAnswer)(bool yes);
     void (*heardCommand)(const InputWords& input);
     void (*heardGoodbye)(const char* farewell);
+    // The game is about to read a command, before the front end reads it.
+    void (*heardCommandAwaited)();
 };
 
 // Sets the listener; null for none (the start value).

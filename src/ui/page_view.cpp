@@ -38,7 +38,6 @@ static_assert(sizeof KindNames / sizeof KindNames[0] == LineKindCount);
 constexpr int RowsLimit = MaxLineSize * 2;
 
 struct PageView {
-    GameOutput screen;  // the screen's own operations, which still play the game
     // An echo is held back until the next line shows it was not taken back.
     PlainLine heldEcho;
     bool echoHeld;
@@ -150,22 +149,19 @@ void heardGoodbye(const char* farewell) {
     mwk_page_waits("last-key", game.score);
 }
 
-constexpr GameListener PageListener = {heardHeading,  heardLine,   heardEchoTakenBack,
-                                       heardQuestion, heardAnswer, heardCommand,
-                                       heardGoodbye};
-
 // The page learns that a command is awaited before the screen reads it.
-bool readCommandForPage(InputWords& input) {
+void heardCommandAwaited() {
     showHeldEcho();
     mwk_page_waits("command", game.score);
-    return page.screen.readCommand(input);
 }
+
+constexpr GameListener PageListener = {heardHeading,  heardLine,          heardEchoTakenBack,
+                                       heardQuestion, heardAnswer,        heardCommand,
+                                       heardGoodbye,  heardCommandAwaited};
 
 }  // namespace
 
 void followGameInPage() {
     page = PageView{};
-    page.screen = gameOutput;
-    gameOutput.readCommand = readCommandForPage;
     listenToGame(&PageListener);
 }

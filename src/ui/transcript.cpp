@@ -64,7 +64,7 @@ void heardGoodbye(const char* farewell) {
 
 const GameListener TranscriptListener = {heardHeading,  heardLine,   heardEchoTakenBack,
                                          heardQuestion, heardAnswer, heardCommand,
-                                         heardGoodbye};
+                                         heardGoodbye,  nullptr};
 
 }  // namespace
 

@@ -104,7 +104,7 @@ TEST(Listener, HearsWhatTheGameSaysBesideTheFrontEnd) {
     said.answer("n");
 
     const GameListener listener = {heardHeading, heardLine,    heardEchoTakenBack, heardQuestion,
-                                   heardAnswer,  heardCommand, heardGoodbye};
+                                   heardAnswer,  heardCommand, heardGoodbye,       nullptr};
     heard.events.clear();
     listenToGame(&listener);
     showOpening();
@@ -145,7 +145,7 @@ TEST(Listener, OneCommandIsAFewWholeLines) {
     addItemChange(take, knife, 1);
     said.commands = {typed("взять нож")};
     const GameListener listener = {nullptr, heardLine,    nullptr, nullptr,
-                                   nullptr, heardCommand, nullptr};
+                                   nullptr, heardCommand, nullptr, nullptr};
     heard.events.clear();
     listenToGame(&listener);
     playCommand();
